@@ -1,0 +1,190 @@
+// Timing helper for bench/compare.
+//   codec_tool encode|decode   standard input to standard output, like base64 -w0 / -d, so
+//                              that whole processes can be timed against coreutils;
+//   codec_tool inprocess [MiB] best-of-several timings of memcpy and the core functions on
+//                              one buffer, as "name seconds bytes" lines.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/base64.h"
+#include "core/conversion.h"
+#include "core/hexdump.h"
+
+namespace {
+
+const char kDefault[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+
+// Chunks stay in the caches; encoding needs whole 3-byte groups, decoding whole 4-character
+// groups, until the end.
+constexpr size_t kEncodeChunk = 3 << 14;
+constexpr size_t kDecodeChunk = 4 << 14;
+
+// Reads into `buffer` from `from` on until it is full or the input ends; returns the new
+// length of the data in it, or -1 on a read error.
+ssize_t ReadFull(char* buffer, size_t from, size_t size) {
+    while (from < size) {
+        const ssize_t got = read(0, buffer + from, size - from);
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        from += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(from);
+}
+
+bool WriteAll(const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = write(1, p, size);
+        if (put <= 0) {
+            return false;
+        }
+        p += put;
+        size -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+int EncodeStream() {
+    std::unique_ptr<char[]> chunk(new char[kEncodeChunk]);
+    for (;;) {
+        const ssize_t got = ReadFull(chunk.get(), 0, kEncodeChunk);
+        if (got < 0) {
+            return 1;
+        }
+        const std::string text = Base64Encode(reinterpret_cast<const unsigned char*>(chunk.get()),
+                                              static_cast<uint32_t>(got), kDefault);
+        if (!WriteAll(text.data(), text.size())) {
+            return 1;
+        }
+        if (static_cast<size_t>(got) < kEncodeChunk) {
+            return 0;
+        }
+    }
+}
+
+// As the decode action does it: line breaks out, size query, buffer, filling call; the
+// characters after the last whole group wait for the next chunk. The data ends in a chunk
+// that gives fewer bytes than its size.
+int DecodeStream() {
+    std::string text;
+    size_t carried = 0;
+    for (;;) {
+        text.resize(kDecodeChunk);
+        const ssize_t got = ReadFull(&text[0], carried, kDecodeChunk);
+        if (got < 0) {
+            return 1;
+        }
+        const bool last = static_cast<size_t>(got) < kDecodeChunk;
+        text.resize(static_cast<size_t>(got));
+        RemoveLineBreaks(text);
+        const std::string next = last ? std::string() : text.substr(text.size() / 4 * 4);
+        text.resize(text.size() - next.size());
+        const uint32_t size = Base64Decode(nullptr, text, kDefault);
+        std::unique_ptr<unsigned char[]> out(new unsigned char[size]);
+        const uint32_t count = Base64Decode(out.get(), std::move(text), kDefault);
+        if (!WriteAll(out.get(), count)) {
+            return 1;
+        }
+        if (last || count < size) {
+            return 0;
+        }
+        text = next;
+        carried = next.size();
+    }
+}
+
+// One measured piece of work: its name, the bytes it counts and its best time in seconds.
+struct Timing {
+    const char* name;
+    size_t bytes;
+    std::function<void()> work;
+    double best = 1e9;
+};
+
+// Runs every piece of work in turn, several rounds, so that a slow moment of the machine
+// falls on all of them alike, and keeps each one's best time.
+void TimeInTurn(std::vector<Timing>& timings, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        for (Timing& timing : timings) {
+            const auto start = std::chrono::steady_clock::now();
+            timing.work();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            timing.best = std::min(timing.best, took.count());
+        }
+    }
+}
+
+int InProcess(size_t mebibytes) {
+    const size_t length = mebibytes << 20;
+    std::mt19937 rng(1);
+    std::string bytes(length, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(1 + rng() % 255);  // no zero: IsBinary reads it all
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const uint32_t size = static_cast<uint32_t>(length);
+    const std::string text = Base64Encode(data, size, kDefault);
+    const size_t dumpSize = (length / 16 + 1) * 70 + 1;
+    std::string copy(length, '\0');
+    volatile size_t sink = 0;
+
+    std::vector<Timing> timings = {
+        {"memcpy-warm", length,
+         [&] {
+             std::memcpy(&copy[0], bytes.data(), length);
+             sink = sink + copy[length / 2];
+         }},
+        {"memcpy-new", length, [&] { sink = sink + std::string(bytes).size(); }},
+        {"encode", length, [&] { sink = sink + Base64Encode(data, size, kDefault).size(); }},
+        // As the decode action calls it: size query, a new buffer, filling call.
+        {"decode", text.size(),
+         [&] {
+             const uint32_t needed = Base64Decode(nullptr, text, kDefault);
+             std::unique_ptr<unsigned char[]> out(new unsigned char[needed]);
+             sink = sink + Base64Decode(out.get(), text, kDefault);
+         }},
+        {"hexdump", length, [&] { sink = sink + HexDump(data, size).size(); }},
+        {"isbinary", length, [&] { sink = sink + IsBinary(data, size); }},
+        // What fresh memory alone costs: new strings of the results' sizes, and the copy of
+        // the text that each by-value call of the decoder makes.
+        {"new-text", text.size(), [&] { sink = sink + std::string(text.size(), '\0').size(); }},
+        {"copy-text", text.size(), [&] { sink = sink + std::string(text).size(); }},
+        {"new-dump", dumpSize, [&] { sink = sink + std::string(dumpSize, ' ').size(); }},
+    };
+    TimeInTurn(timings, 7);
+    for (const Timing& timing : timings) {
+        std::printf("%s %.6f %zu\n", timing.name, timing.best, timing.bytes);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "encode") {
+        return EncodeStream();
+    }
+    if (mode == "decode") {
+        return DecodeStream();
+    }
+    if (mode == "inprocess") {
+        return InProcess(argc > 2 ? std::stoul(argv[2]) : 64);
+    }
+    std::fprintf(stderr, "usage: codec_tool encode|decode|inprocess [MiB]\n");
+    return 2;
+}

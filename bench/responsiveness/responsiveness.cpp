@@ -1,0 +1,406 @@
+// Responsiveness of quorvel.exe at growing input sizes, in encode and in decode mode:
+//   - load: the input text put into the input box (WM_SETTEXT) and converted (a click on
+//     the mode's radio button), with the process's memory afterwards;
+//   - typing: one character typed at the end of that input (WM_CHAR; SendMessage returns
+//     once the box's EN_UPDATE handler has converted and set the output box).
+// To show where the time goes, the same sizes are timed in this process without the
+// program: the bare conversion (the calls the conversion actions make, without windows)
+// and the edit-box work of one keystroke (reading the input box, setting the output box,
+// inserting a character) in edit boxes of the same style and font.
+//   responsiveness [--quick]    (--quick: 1 KiB and 64 KiB only)
+#include "tests/gui/quorvel_driver.h"
+
+#include "core/base64.h"
+#include "core/conversion.h"
+#include "core/hexdump.h"
+#include "res/resource.h"
+#include "settings/app_settings.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- Measuring ---------------------------------------------------------------------------
+
+double NowMs() {
+    static const double ticksPerMs = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return frequency.QuadPart / 1000.0;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart / ticksPerMs;
+}
+
+double TimeMs(const std::function<void()>& work) {
+    const double start = NowMs();
+    work();
+    return NowMs() - start;
+}
+
+struct Stats {
+    double median;
+    double max;
+};
+
+Stats Summarise(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return {samples[samples.size() / 2], samples.back()};
+}
+
+Stats Repeat(int times, const std::function<double()>& sample) {
+    std::vector<double> samples;
+    for (int i = 0; i < times; ++i) {
+        samples.push_back(sample());
+    }
+    return Summarise(samples);
+}
+
+double MiB(SIZE_T bytes) {
+    return bytes / (1024.0 * 1024.0);
+}
+
+PROCESS_MEMORY_COUNTERS Memory(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(process, &counters, sizeof counters);
+    return counters;
+}
+
+// ---- Inputs ------------------------------------------------------------------------------
+
+// Lines of 64 letters and CR LF, as typed or pasted text would have; deterministic.
+std::string PlainText(size_t size) {
+    std::string text;
+    text.reserve(size);
+    uint32_t state = 12345;
+    while (text.size() < size) {
+        if (text.size() % 66 == 64) {
+            text += "\r\n";
+            continue;
+        }
+        state = state * 1103515245u + 12345u;
+        text += static_cast<char>('a' + (state >> 16) % 26);
+    }
+    text.resize(size);
+    return text;
+}
+
+// Base64 of plain text, wrapped at 76 with CR LF as the program itself shows it: what a
+// user would paste to decode. About `size` bytes, a whole number of lines.
+std::string EncodedText(size_t size) {
+    const std::string payload = PlainText(std::max<size_t>(size / 78, 1) * 57);
+    return WrapLines(Base64Encode(reinterpret_cast<const unsigned char*>(payload.data()),
+                                  static_cast<uint32_t>(payload.size()), kDefaultAlphabet),
+                     76);
+}
+
+// ---- The bare conversion: the actions' calls without the windows --------------------------
+
+std::string ConvertLikeEncode(const std::string& input) {
+    return WrapLines(Base64Encode(reinterpret_cast<const unsigned char*>(input.data()),
+                                  static_cast<uint32_t>(input.size()), kDefaultAlphabet),
+                     76);
+}
+
+std::string ConvertLikeDecode(const std::string& input) {
+    std::string text = input;
+    RemoveLineBreaks(text);
+    const uint32_t size = Base64Decode(nullptr, text, kDefaultAlphabet);
+    std::vector<unsigned char> decoded(size);
+    const uint32_t count = Base64Decode(decoded.data(), text, kDefaultAlphabet);
+    return IsBinary(decoded.data(), count) ? HexDump(decoded.data(), count)
+                                           : TextUpToZero(decoded.data(), count);
+}
+
+// ---- Edit boxes of the program's style and font, in this process --------------------------
+
+INT_PTR CALLBACK PassiveDialog(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+class EditBoxes {
+public:
+    EditBoxes() {
+        gui::DialogTemplate t;
+        t.Dword(WS_POPUP | WS_CAPTION | DS_SETFONT | WS_VISIBLE);  // shown, as the program is
+        t.Dword(0);
+        t.Word(2);
+        for (WORD w : {0, 0, 367, 341, 0, 0, 0, 9}) {  // position, size, menu, class, title, points
+            t.Word(w);
+        }
+        t.Text(L"ＭＳ ゴシック");
+        AddEdit(&t, IDC_EDIT_INPUT, ES_AUTOVSCROLL | WS_TABSTOP, 40, 44);
+        AddEdit(&t, IDC_EDIT_OUTPUT, ES_READONLY | WS_TABSTOP, 96, 237);
+        dialog_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr,
+                                             PassiveDialog, 0);
+    }
+    EditBoxes(const EditBoxes&) = delete;
+    EditBoxes& operator=(const EditBoxes&) = delete;
+    ~EditBoxes() { DestroyWindow(dialog_); }
+
+    HWND Input() const { return GetDlgItem(dialog_, IDC_EDIT_INPUT); }
+    HWND Output() const { return GetDlgItem(dialog_, IDC_EDIT_OUTPUT); }
+
+private:
+    static void AddEdit(gui::DialogTemplate* t, WORD id, DWORD style, WORD y, WORD height) {
+        t->AlignToDword();
+        t->Dword(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL | ES_WANTRETURN |
+                 WS_VSCROLL | WS_BORDER | style);
+        t->Dword(0);
+        for (WORD w : {WORD{7}, y, WORD{353}, height, id, WORD{0xFFFF}, WORD{0x0081}}) {
+            t->Word(w);
+        }
+        t->Text(L"");
+        t->Word(0);
+    }
+
+    HWND dialog_ = nullptr;
+};
+
+std::string ReadBox(HWND box) {
+    const int length = GetWindowTextLengthA(box);
+    std::string text(static_cast<size_t>(length) + 2, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(box, &text[0], length + 2)));
+    return text;
+}
+
+void MoveCaretToEnd(HWND edit) {
+    const LRESULT length = gui::Send(edit, WM_GETTEXTLENGTH, 0, 0);
+    gui::Send(edit, EM_SETSEL, length, length);
+}
+
+// ---- One case -----------------------------------------------------------------------------
+
+struct Case {
+    const char* mode;
+    int radio;
+    size_t size;
+    const char* sizeName;
+};
+
+struct Result {
+    size_t inputBytes = 0;
+    size_t outputBytes = 0;
+    double pasteMs = 0;
+    double convertMs = 0;
+    double setTextMs = -1;  // not measured
+    SIZE_T idleWorkingSet = 0;
+    SIZE_T peakWorkingSet = 0;
+    SIZE_T pagefileUsage = 0;
+    SIZE_T peakWorkingSetAtEnd = 0;
+    Stats keystroke = {};
+    Stats bareConversion = {};
+    Stats editReadInput = {};
+    Stats editSetOutput = {};
+    Stats editInsertChar = {};
+};
+
+int Repetitions(size_t size) {
+    return size >= (1u << 20) ? 5 : 21;
+}
+
+// ---- The clipboard, which carries a large text into the other process ----------------
+
+class MessageWindow {
+public:
+    MessageWindow()
+        : window_(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr)) {}
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
+    ~MessageWindow() { DestroyWindow(window_); }
+    HWND Get() const { return window_; }
+
+private:
+    HWND window_;
+};
+
+class OpenedClipboard {
+public:
+    explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+    ~OpenedClipboard() {
+        if (open_) {
+            CloseClipboard();
+        }
+    }
+    bool IsOpen() const { return open_; }
+
+private:
+    bool open_;
+};
+
+bool PutOnClipboard(const std::string& text) {
+    MessageWindow owner;
+    OpenedClipboard clipboard(owner.Get());
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!clipboard.IsOpen() || memory == nullptr) {
+        GlobalFree(memory);
+        return false;
+    }
+    std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    EmptyClipboard();
+    if (SetClipboardData(CF_TEXT, memory) == nullptr) {
+        GlobalFree(memory);
+        return false;
+    }
+    return true;  // the clipboard owns the memory now
+}
+
+// ---- The program --------------------------------------------------------------------------
+
+bool MeasureProgram(const Case& c, const std::string& input, Result* result) {
+    gui::QuorvelProcess app;
+    if (!app.WaitUntilReady()) {
+        std::fprintf(stderr, "responsiveness: quorvel.exe did not come up\n");
+        return false;
+    }
+    HWND inputBox = app.Control(IDC_EDIT_INPUT);
+    HWND outputBox = app.Control(IDC_EDIT_OUTPUT);
+    gui::Click(app.Control(c.radio));
+    result->idleWorkingSet = Memory(app.ProcessHandle()).WorkingSetSize;
+
+    // A multi-line edit box refuses typed and pasted text beyond its default limit of
+    // about 30000 characters (no EN_UPDATE follows), so the limit is lifted first.
+    gui::Send(inputBox, EM_SETLIMITTEXT, 0, 0);
+    // Wine cannot send a megabyte of text to another process in WM_SETTEXT; a paste
+    // (what Ctrl+V does) carries it. The box's EN_UPDATE converts it once.
+    if (!PutOnClipboard(input)) {
+        std::fprintf(stderr, "responsiveness: cannot use the clipboard\n");
+        return false;
+    }
+    result->pasteMs = TimeMs([&] { gui::Send(inputBox, WM_PASTE, 0, 0); });
+    const LRESULT loadedLength = gui::Send(inputBox, WM_GETTEXTLENGTH, 0, 0);
+    if (loadedLength != static_cast<LRESULT>(input.size())) {
+        std::fprintf(stderr, "responsiveness: %s %s: the input box took %ld of %zu bytes\n", c.mode,
+                     c.sizeName, static_cast<long>(loadedLength), input.size());
+        return false;
+    }
+    result->convertMs = TimeMs([&] { gui::Click(app.Control(c.radio)); });
+    result->outputBytes = gui::Send(outputBox, WM_GETTEXTLENGTH, 0, 0);
+    const PROCESS_MEMORY_COUNTERS loaded = Memory(app.ProcessHandle());
+    result->peakWorkingSet = loaded.PeakWorkingSetSize;
+    result->pagefileUsage = loaded.PagefileUsage;
+
+    MoveCaretToEnd(inputBox);
+    const char* typed = c.radio == IDC_RADIO_DECODE ? "QUJD" : "a";
+    int next = 0;
+    result->keystroke = Repeat(Repetitions(c.size), [&] {
+        const char ch = typed[next++ % std::strlen(typed)];
+        return TimeMs([&] { gui::Send(inputBox, WM_CHAR, static_cast<unsigned char>(ch), 1); });
+    });
+    if (gui::Send(inputBox, WM_GETTEXTLENGTH, 0, 0) <= static_cast<LRESULT>(input.size())) {
+        std::fprintf(stderr, "responsiveness: %s %s: the typed characters did not arrive\n", c.mode,
+                     c.sizeName);
+        return false;
+    }
+
+    // The program's own way in, where Wine can carry the text: WM_SETTEXT, then the click.
+    if (c.size < (1u << 20)) {
+        result->setTextMs = TimeMs([&] { gui::SetText(inputBox, input); });
+        result->setTextMs += TimeMs([&] { gui::Click(app.Control(c.radio)); });
+    }
+    result->peakWorkingSetAtEnd = Memory(app.ProcessHandle()).PeakWorkingSetSize;
+    return true;
+}
+
+void MeasureInProcess(const Case& c, const std::string& input, Result* result) {
+    const bool decode = c.radio == IDC_RADIO_DECODE;
+    std::string output;
+    result->bareConversion = Repeat(Repetitions(c.size), [&] {
+        return TimeMs(
+            [&] { output = decode ? ConvertLikeDecode(input) : ConvertLikeEncode(input); });
+    });
+
+    EditBoxes boxes;
+    SetWindowTextA(boxes.Input(), input.c_str());
+    result->editReadInput =
+        Repeat(Repetitions(c.size), [&] { return TimeMs([&] { ReadBox(boxes.Input()); }); });
+    result->editSetOutput = Repeat(Repetitions(c.size), [&] {
+        return TimeMs([&] { SetWindowTextA(boxes.Output(), output.c_str()); });
+    });
+    SendMessageA(boxes.Input(), EM_SETLIMITTEXT, 0, 0);
+    MoveCaretToEnd(boxes.Input());
+    result->editInsertChar = Repeat(Repetitions(c.size), [&] {
+        return TimeMs([&] { SendMessageA(boxes.Input(), WM_CHAR, 'Q', 1); });
+    });
+}
+
+void PrintHeader() {
+    std::printf("%-6s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s | %7s | %6s %6s %6s\n",
+                "mode", "size", "in", "out", "paste", "convert", "set+cv", "idleWS", "loadWS",
+                "private", "endWS", "key med", "key max", "bare cv", "e:read", "e:set", "e:char");
+    std::printf("%-6s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s | %7s | %6s %6s %6s\n",
+                "", "", "bytes", "bytes", "ms", "ms", "ms", "MiB", "MiB", "MiB", "MiB", "ms", "ms",
+                "ms", "ms", "ms", "ms");
+}
+
+void PrintRow(const Case& c, const Result& r) {
+    char setText[16] = "n/a";
+    if (r.setTextMs >= 0) {
+        std::snprintf(setText, sizeof setText, "%.1f", r.setTextMs);
+    }
+    std::printf(
+        "%-6s %-5s %8zu %8zu | %7.1f %7.1f %7s | %6.1f %6.1f %6.1f %6.1f | %7.2f %7.2f | %7.2f | "
+        "%6.2f %6.2f %6.2f\n",
+        c.mode, c.sizeName, r.inputBytes, r.outputBytes, r.pasteMs, r.convertMs, setText,
+        MiB(r.idleWorkingSet), MiB(r.peakWorkingSet), MiB(r.pagefileUsage),
+        MiB(r.peakWorkingSetAtEnd), r.keystroke.median, r.keystroke.max, r.bareConversion.median,
+        r.editReadInput.median, r.editSetOutput.median, r.editInsertChar.median);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const Case cases[] = {
+        {"encode", IDC_RADIO_ENCODE, 1u << 10, "1KiB"},
+        {"encode", IDC_RADIO_ENCODE, 1u << 16, "64KiB"},
+        {"encode", IDC_RADIO_ENCODE, 1u << 20, "1MiB"},
+        {"decode", IDC_RADIO_DECODE, 1u << 10, "1KiB"},
+        {"decode", IDC_RADIO_DECODE, 1u << 16, "64KiB"},
+        {"decode", IDC_RADIO_DECODE, 1u << 20, "1MiB"},
+    };
+    std::printf("program: %s\n", gui::QuorvelExePath().c_str());
+    PrintHeader();
+    int failures = 0;
+    for (const Case& c : cases) {
+        if (quick && c.size > (1u << 16)) {
+            continue;
+        }
+        const std::string input =
+            c.radio == IDC_RADIO_DECODE ? EncodedText(c.size) : PlainText(c.size);
+        Result result;
+        result.inputBytes = input.size();
+        if (!MeasureProgram(c, input, &result)) {
+            ++failures;
+            continue;
+        }
+        MeasureInProcess(c, input, &result);
+        PrintRow(c, result);
+    }
+    std::printf(
+        "paste = WM_PASTE of the input into the box, its EN_UPDATE conversion included;\n"
+        "convert = a click on the mode's radio button (read the box, convert, set the output);\n"
+        "set+cv = WM_SETTEXT of the input and the click (Wine cannot send 1 MiB this way);\n"
+        "idleWS = working set before the load; loadWS = peak working set after the load;\n"
+        "private = private bytes after the load; endWS = peak working set at the end;\n"
+        "key = one WM_CHAR typed at the end of the input, until the output is set (median\n"
+        "and max of %d, %d at 1 MiB); bare cv = the conversion's calls without windows;\n"
+        "e:read, e:set, e:char = edit boxes in this process: read the input, set the\n"
+        "output, insert one character.\n",
+        Repetitions(1), Repetitions(1u << 20));
+    return failures == 0 ? 0 : 1;
+}

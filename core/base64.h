@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// An alphabet is 65 characters: the digits of the 6-bit values 0 to 63, then the pad character.
+
+// Base64 text of `length` bytes; `data` may be null when `length` is 0.
+std::string Base64Encode(const unsigned char* data, uint32_t length, const char* alphabet);
+
+// With `out` null: the buffer size that the filling call needs for this text.
+// Otherwise: decodes into `out` (at least that size) and returns the number of bytes decoded.
+// Lenient: every text decodes; the data ends only at a zero byte whose second source
+// character is the pad character.
+uint32_t Base64Decode(unsigned char* out, std::string text, const char* alphabet);

@@ -1,0 +1,82 @@
+#include "core/conversion.h"
+
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <boost/algorithm/string/replace.hpp>
+
+namespace {
+
+// Moves the bytes of data[from, to) that are not CR or LF down to data[kept] on; returns the
+// new kept count.
+size_t KeepNonBreaks(char* data, size_t from, size_t to, size_t kept) {
+    for (size_t i = from; i < to; ++i) {
+        const char c = data[i];
+        data[kept] = c;
+        kept += c != '\r' && c != '\n';
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::string WrapLines(const std::string& text, int space) {
+    if (space <= 0 || text.empty()) {
+        return text;
+    }
+    const size_t width = static_cast<size_t>(space);
+    const size_t lines = text.size() / width + (text.size() % width != 0);
+    std::string wrapped;
+    wrapped.reserve(text.size() + 2 * lines);
+    for (size_t pos = 0; pos < text.size(); pos += width) {
+        wrapped.append(text, pos, width);
+        wrapped += "\r\n";
+    }
+    return wrapped;
+}
+
+void RemoveLineBreaks(std::string& text) {
+    char* const data = &text[0];
+    const size_t size = text.size();
+    size_t kept = 0;
+    size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes a step while they hold no line break: this runs on every keystroke of the
+    // decode mode, usually on text with a line break every 78 characters or none at all.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; size - i >= 16; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf));
+        if (_mm_movemask_epi8(breaks) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(data + kept), chunk);
+            kept += 16;
+        } else {
+            kept = KeepNonBreaks(data, i, i + 16, kept);
+        }
+    }
+#endif
+    text.resize(KeepNonBreaks(data, i, size, kept));
+}
+
+void ConvertNewlines(std::string& text, int kind) {
+    boost::replace_all(text, "\r\n", "\n");
+    boost::replace_all(text, "\r", "\n");
+    if (kind == 0) {
+        boost::replace_all(text, "\n", "\r\n");
+    } else if (kind == 1) {
+        boost::replace_all(text, "\n", "\r");
+    }
+}
+
+std::string TextUpToZero(const unsigned char* data, uint32_t length) {
+    if (data == nullptr) {
+        return std::string();
+    }
+    const void* zero = std::memchr(data, 0, length);
+    const size_t size = zero ? static_cast<const unsigned char*>(zero) - data : length;
+    return std::string(reinterpret_cast<const char*>(data), size);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Cuts text every `space` characters and ends every piece with CR LF; space <= 0 leaves it
+// unchanged; empty stays empty.
+std::string WrapLines(const std::string& text, int space);
+
+// Removes every CR, then every LF.
+void RemoveLineBreaks(std::string& text);
+
+// CR LF -> LF, lone CR -> LF, then kind 0: LF -> CR LF, 1: LF -> CR, else LF stays.
+void ConvertNewlines(std::string& text, int kind);
+
+// The bytes up to the first zero byte or the end of `length`, whichever comes first; null
+// data gives "".
+std::string TextUpToZero(const unsigned char* data, uint32_t length);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The one settings record of the process. Owned by the start-up function; everybody
+// else holds a plain pointer. Read from the INI file beside the executable on
+// construction, written back only by an explicit Save.
+struct AppSettings {
+    int32_t newline;          // line-break kind: 0 = CR LF, 1 = CR, 2 = LF
+    int32_t space;            // wrap length of encoded text; 0 = no wrapping
+    std::string chars;        // 64 digits in digit order, then the pad character
+    int32_t mode;             // 0 = encode, any other value = decode
+    std::string commandLine;  // the arguments as the start-up function received them
+
+    explicit AppSettings(const char* arguments);
+
+    // Never fails: missing or out-of-range values get their defaults.
+    void Load();
+    // Never reports failure: a write that fails leaves the file as it was.
+    void Save() const;
+};
+
+// Standard Base64 with "=" as pad character: the alphabet when none valid is stored.
+inline constexpr char kDefaultAlphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";

@@ -1,0 +1,350 @@
+#include "tests/gui/quorvel_driver.h"
+
+#include "res/resource.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace gui {
+
+namespace {
+
+constexpr DWORD kPollMs = 5;
+// A program that does not answer within this time has hung; the test fails instead.
+constexpr UINT kSendTimeoutMs = 30000;
+
+// Runs `done` until it holds or the time is up; true when it held.
+template <typename Condition>
+bool PollUntil(Condition done, DWORD timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (GetTickCount64() >= deadline) {
+            return false;
+        }
+        Sleep(kPollMs);
+    }
+}
+
+struct DialogSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDialogOfProcess(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<DialogSearch*>(param);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == search->processId && ClassName(window) == "#32770" &&
+        GetDlgItem(window, IDC_EDIT_INPUT) != nullptr) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool AllControlsExist(HWND dialog) {
+    for (int id : {IDC_EDIT_INPUT, IDC_EDIT_OUTPUT, IDC_BUTTON_LOAD, IDC_BUTTON_SAVE,
+                   IDC_BUTTON_COPY, IDC_BUTTON_PASTE, IDC_BUTTON_OPTIONS, IDC_RADIO_ENCODE,
+                   IDC_RADIO_DECODE, IDC_CHECK_BINARY}) {
+        if (GetDlgItem(dialog, id) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string UniqueFolderName() {
+    static LONG counter = 0;
+    char name[64];
+    std::snprintf(name, sizeof name, "quorvel-gui-%lu-%ld-%llu", GetCurrentProcessId(),
+                  InterlockedIncrement(&counter), GetTickCount64());
+    return name;
+}
+
+}  // namespace
+
+// ---- Handles and files ------------------------------------------------------------------
+
+UniqueHandle& UniqueHandle::operator=(UniqueHandle&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        handle_ = other.Release();
+    }
+    return *this;
+}
+
+HANDLE UniqueHandle::Release() {
+    HANDLE handle = handle_;
+    handle_ = nullptr;
+    return handle;
+}
+
+void UniqueHandle::Reset() {
+    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle_);
+    }
+    handle_ = nullptr;
+}
+
+TempFolder::TempFolder() {
+    char base[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof base, base);
+    path_ = std::string(base) + UniqueFolderName();
+    CreateDirectoryA(path_.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder() {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                DeleteFileA(FilePath(entry.cFileName).c_str());
+            }
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path_.c_str());
+}
+
+std::string DosPathFromHost(const std::string& path) {
+    if (path.empty() || path[0] != '/') {
+        return path;
+    }
+    std::string dos = "Z:" + path;
+    for (char& c : dos) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return dos;
+}
+
+std::string QuorvelExePath() {
+    // QUORVEL_EXE points the tests at another build of the program, e.g. a changed copy.
+    const char* chosen = std::getenv("QUORVEL_EXE");
+    return DosPathFromHost(chosen != nullptr && *chosen != '\0' ? chosen : QUORVEL_EXE_PATH);
+}
+
+bool ReadFileBytes(const std::string& path, std::string* bytes) {
+    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) {
+        file.Release();
+        return false;
+    }
+    bytes->clear();
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr) && got > 0) {
+        bytes->append(chunk, got);
+    }
+    return true;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    UniqueHandle file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) {
+        file.Release();
+        return false;
+    }
+    DWORD written = 0;
+    return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                     nullptr) &&
+           written == bytes.size();
+}
+
+// ---- The program's process --------------------------------------------------------------
+
+QuorvelProcess::QuorvelProcess(const LaunchOptions& options) {
+    const std::string exe = folder_.FilePath(options.exeName);
+    if (!CopyFileA(QuorvelExePath().c_str(), exe.c_str(), FALSE)) {
+        return;
+    }
+    if (options.iniText) {
+        std::string iniName = options.exeName.substr(0, options.exeName.rfind('.')) + ".ini";
+        WriteFileBytes(folder_.FilePath(iniName), *options.iniText);
+    }
+    std::string commandLine = "\"" + exe + "\"";
+    if (!options.arguments.empty()) {
+        commandLine += " " + options.arguments;
+    }
+    std::vector<char> writable(commandLine.begin(), commandLine.end());
+    writable.push_back('\0');
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(options.showCommand);
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(exe.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder_.Path().c_str(), &startup, &info)) {
+        return;
+    }
+    process_ = UniqueHandle(info.hProcess);
+    thread_ = UniqueHandle(info.hThread);
+    processId_ = info.dwProcessId;
+    threadId_ = info.dwThreadId;
+}
+
+QuorvelProcess::~QuorvelProcess() {
+    Kill();
+}
+
+void QuorvelProcess::Kill() {
+    if (Started() && !HasExited()) {
+        TerminateProcess(process_.Get(), 99);
+        WaitForSingleObject(process_.Get(), kDefaultTimeoutMs);
+    }
+}
+
+std::string QuorvelProcess::IniPath() const {
+    return folder_.FilePath("quorvel.ini");
+}
+
+HWND QuorvelProcess::FindDialog() const {
+    DialogSearch search = {processId_, nullptr};
+    EnumThreadWindows(threadId_, MatchDialogOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool QuorvelProcess::WaitUntilReady(DWORD timeoutMs) {
+    if (!Started()) {
+        return false;
+    }
+    return PollUntil(
+        [this] {
+            dialog_ = FindDialog();
+            return dialog_ != nullptr && IsWindowVisible(dialog_) && AllControlsExist(dialog_) &&
+                   (IsChecked(Control(IDC_RADIO_ENCODE)) || IsChecked(Control(IDC_RADIO_DECODE)));
+        },
+        timeoutMs);
+}
+
+bool QuorvelProcess::HasExited() const {
+    return WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0;
+}
+
+bool QuorvelProcess::WaitForExit(DWORD* exitCode, DWORD timeoutMs) {
+    if (!Started() || WaitForSingleObject(process_.Get(), timeoutMs) != WAIT_OBJECT_0) {
+        return false;
+    }
+    return GetExitCodeProcess(process_.Get(), exitCode) != 0;
+}
+
+// ---- Controls -----------------------------------------------------------------------
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result);
+    return static_cast<LRESULT>(result);
+}
+
+std::string GetText(HWND window) {
+    const LRESULT length = Send(window, WM_GETTEXTLENGTH, 0, 0);
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+    const LRESULT copied =
+        Send(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    return std::string(buffer.data(), static_cast<size_t>(copied));
+}
+
+std::wstring GetTextW(HWND window) {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &length);
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                        SMTO_NORMAL, kSendTimeoutMs, &copied);
+    return std::wstring(buffer.data(), static_cast<size_t>(copied));
+}
+
+void SetText(HWND window, const std::string& bytes) {
+    Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
+}
+
+void TypeBytes(HWND edit, const std::string& bytes) {
+    for (unsigned char byte : bytes) {
+        Send(edit, WM_CHAR, byte, 1);
+    }
+}
+
+void Click(HWND button) {
+    Send(button, BM_CLICK, 0, 0);
+}
+
+bool IsChecked(HWND button) {
+    return Send(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string ClassName(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+HWND FocusedWindow(DWORD threadId) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
+}
+
+void PostKey(HWND window, UINT virtualKey) {
+    const LPARAM scanCode = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC) << 16;
+    PostMessageA(window, WM_KEYDOWN, virtualKey, scanCode | 1);
+    PostMessageA(window, WM_KEYUP, virtualKey, scanCode | 1 | (1u << 30) | (1u << 31));
+}
+
+void PostMouseClick(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    const LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageA(window, WM_LBUTTONUP, 0, point);
+}
+
+bool WaitUntilIdle(HWND window, DWORD timeoutMs) {
+    // The output box is read-only and only ever written by the program with WM_SETTEXT,
+    // which its typing limit does not affect: the limit serves as a marker whose posted
+    // change shows that everything posted before it has been handled.
+    HWND output = GetDlgItem(window, IDC_EDIT_OUTPUT);
+    static UINT marker = 0x10000000;
+    const UINT wanted = ++marker;
+    if (!PostMessageA(output, EM_SETLIMITTEXT, wanted, 0)) {
+        return false;
+    }
+    return PollUntil(
+        [&] {
+            DWORD_PTR limit = 0;
+            return SendMessageTimeoutA(output, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, 1000,
+                                       &limit) != 0 &&
+                   limit == wanted;
+        },
+        timeoutMs);
+}
+
+void DialogTemplate::Text(const wchar_t* text) {
+    for (; *text != 0; ++text) {
+        Word(static_cast<WORD>(*text));
+    }
+    Word(0);
+}
+
+std::string Hex(const std::string& bytes) {
+    std::string hex;
+    char pair[4];
+    for (unsigned char byte : bytes) {
+        std::snprintf(pair, sizeof pair, "%02X ", byte);
+        hex += pair;
+    }
+    if (!hex.empty()) {
+        hex.pop_back();
+    }
+    return hex;
+}
+
+}  // namespace gui

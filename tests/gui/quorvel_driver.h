@@ -1,0 +1,154 @@
+// Drives a real quorvel.exe from another process: each instance runs from a private
+// copy in a fresh temporary folder, so the INI file beside it belongs to one test.
+// Every wait is bounded; a process still running when its driver object dies is killed.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gui {
+
+// Long enough for a cold wineserver; a warm one needs well under a second.
+inline constexpr DWORD kDefaultTimeoutMs = 15000;
+
+class UniqueHandle {
+public:
+    UniqueHandle() = default;
+    explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.Release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept;
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    ~UniqueHandle() { Reset(); }
+
+    HANDLE Get() const { return handle_; }
+    HANDLE Release();
+    void Reset();
+
+private:
+    HANDLE handle_ = nullptr;
+};
+
+// A new, empty folder under the temporary directory, removed with its files on destruction.
+class TempFolder {
+public:
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+
+    const std::string& Path() const { return path_; }
+    std::string FilePath(const std::string& name) const { return path_ + "\\" + name; }
+
+private:
+    std::string path_;
+};
+
+// The built program (or the one that QUORVEL_EXE names); a host path is seen by Wine
+// on drive Z:.
+std::string QuorvelExePath();
+std::string DosPathFromHost(const std::string& path);
+
+bool ReadFileBytes(const std::string& path, std::string* bytes);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+struct LaunchOptions {
+    std::string arguments;                // the command-line tail
+    int showCommand = SW_SHOWNORMAL;      // handed over through STARTUPINFO
+    std::optional<std::string> iniText;   // written as quorvel.ini before the start
+    std::string exeName = "quorvel.exe";  // the copy's name, which names the INI file
+};
+
+class QuorvelProcess {
+public:
+    // Copies the program into a fresh folder and starts it; no waiting.
+    explicit QuorvelProcess(const LaunchOptions& options = {});
+    QuorvelProcess(const QuorvelProcess&) = delete;
+    QuorvelProcess& operator=(const QuorvelProcess&) = delete;
+    ~QuorvelProcess();
+
+    bool Started() const { return process_.Get() != nullptr; }
+    DWORD ProcessId() const { return processId_; }
+    DWORD ThreadId() const { return threadId_; }
+    HANDLE ProcessHandle() const { return process_.Get(); }
+    HANDLE ThreadHandle() const { return thread_.Get(); }
+    const std::string& Folder() const { return folder_.Path(); }
+    std::string IniPath() const;
+
+    // The main dialog once it exists (hidden or not), or null.
+    HWND FindDialog() const;
+    // Waits until the dialog is visible with all its controls and the first conversion,
+    // which the dialog posts to itself, has selected a mode.
+    bool WaitUntilReady(DWORD timeoutMs = kDefaultTimeoutMs);
+    HWND Dialog() const { return dialog_; }
+    HWND Control(int id) const { return GetDlgItem(dialog_, id); }
+
+    // True with the exit code once the process has ended within the time.
+    bool WaitForExit(DWORD* exitCode, DWORD timeoutMs = kDefaultTimeoutMs);
+    bool HasExited() const;
+    void Kill();
+
+private:
+    TempFolder folder_;
+    UniqueHandle process_;
+    UniqueHandle thread_;
+    DWORD processId_ = 0;
+    DWORD threadId_ = 0;
+    HWND dialog_ = nullptr;
+};
+
+// ---- Talking to controls of another process -------------------------------------------
+
+// SendMessageA bounded in time: a hung program yields 0 instead of hanging the test.
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Bytes in the ANSI code page, as the program itself sees them.
+std::string GetText(HWND window);
+std::wstring GetTextW(HWND window);
+// Like the program writing a box: a multi-line edit box sends no EN_UPDATE for it.
+void SetText(HWND window, const std::string& bytes);
+// One WM_CHAR per byte, the way a keyboard's characters arrive; a lead byte and its
+// trail byte make one double-byte character. Each character raises EN_UPDATE.
+void TypeBytes(HWND edit, const std::string& bytes);
+void Click(HWND button);
+bool IsChecked(HWND button);
+std::string ClassName(HWND window);
+// The control with the keyboard focus in the given thread, or null.
+HWND FocusedWindow(DWORD threadId);
+// A key press and release as the keyboard would queue them for the window.
+void PostKey(HWND window, UINT virtualKey);
+// A mouse click at the middle of the window's client area, queued like real input;
+// unlike BM_CLICK it moves the focus to a button as a real click does.
+void PostMouseClick(HWND window);
+// Returns once the program's thread has handled everything queued before: a message
+// posted now is handled after those, and the sent one that follows only after it.
+bool WaitUntilIdle(HWND window, DWORD timeoutMs = kDefaultTimeoutMs);
+
+// An in-memory dialog template, written word by word (DLGTEMPLATE, DLGITEMTEMPLATE), for
+// probe dialogs that this process builds to compare with the program's.
+class DialogTemplate {
+public:
+    void Word(WORD w) { words_.push_back(w); }
+    void Dword(DWORD d) {
+        Word(LOWORD(d));
+        Word(HIWORD(d));
+    }
+    void Text(const wchar_t* text);
+    // Each control's entry starts on a DWORD boundary.
+    void AlignToDword() {
+        if (words_.size() % 2 != 0) {
+            Word(0);
+        }
+    }
+    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+
+private:
+    std::vector<WORD> words_;
+};
+
+// Bytes as "41 00 42" for failure messages.
+std::string Hex(const std::string& bytes);
+
+}  // namespace gui

@@ -1,0 +1,152 @@
+// The program's resources as compiled into the executable (the test links the same
+// resource script): languages, the main dialog's template header, the icon group and
+// the manifest. The controls themselves are checked on the running window elsewhere.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "res/resource.h"
+
+namespace {
+
+const WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
+
+// The bytes of a resource in one language; empty when there is none.
+std::string ResourceBytes(LPCSTR type, int id, WORD language) {
+    const HRSRC found = ::FindResourceExA(nullptr, type, MAKEINTRESOURCEA(id), language);
+    if (found == nullptr) {
+        return std::string();
+    }
+    const HGLOBAL loaded = ::LoadResource(nullptr, found);
+    const void* data = ::LockResource(loaded);
+    return std::string(static_cast<const char*>(data), ::SizeofResource(nullptr, found));
+}
+
+// Reads a classic dialog template's header up to its font.
+class TemplateReader {
+public:
+    explicit TemplateReader(const std::string& bytes) : m_bytes(bytes) {}
+
+    DWORD Dword() {
+        DWORD value = 0;
+        Take(&value, sizeof value);
+        return value;
+    }
+    WORD Word() {
+        WORD value = 0;
+        Take(&value, sizeof value);
+        return value;
+    }
+    // A zero-terminated UTF-16 string, or an ordinal shown as "#n".
+    std::wstring NameOrOrdinal() {
+        const WORD first = Word();
+        if (first == 0xFFFF) {
+            return L"#" + std::to_wstring(Word());
+        }
+        std::wstring text;
+        for (WORD unit = first; unit != 0 && m_ok; unit = Word()) {
+            text += static_cast<wchar_t>(unit);
+        }
+        return text;
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    void Take(void* out, size_t size) {
+        if (m_offset + size > m_bytes.size()) {
+            m_ok = false;
+            return;
+        }
+        std::memcpy(out, m_bytes.data() + m_offset, size);
+        m_offset += size;
+    }
+
+    const std::string& m_bytes;
+    size_t m_offset = 0;
+    bool m_ok = true;
+};
+
+TEST(Resources, MainDialogIsAClassicJapaneseTemplate) {
+    const std::string bytes = ResourceBytes(RT_DIALOG, IDD_MAINDLG, kJapanese);
+    ASSERT_FALSE(bytes.empty()) << "no Japanese IDD_MAINDLG";
+    TemplateReader header(bytes);
+    // An extended template would begin with version 1 and the signature FFFF instead.
+    const DWORD style = header.Dword();
+    EXPECT_EQ(style, static_cast<DWORD>(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_SETFONT))
+        << std::hex << style;
+    EXPECT_EQ(header.Dword(), 0u) << "extended style";
+    EXPECT_EQ(header.Word(), 12) << "control count";
+    const short x = header.Word(), y = header.Word(), cx = header.Word(), cy = header.Word();
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(cx, 367);
+    EXPECT_EQ(cy, 341);
+    EXPECT_EQ(header.NameOrOrdinal(), L"") << "menu";
+    EXPECT_EQ(header.NameOrOrdinal(), L"") << "class";
+    EXPECT_EQ(header.NameOrOrdinal(), L"") << "caption";
+    EXPECT_EQ(header.Word(), 9) << "point size";
+    EXPECT_EQ(header.NameOrOrdinal(), L"ＭＳ ゴシック");
+    EXPECT_TRUE(header.Ok());
+}
+
+#pragma pack(push, 2)
+struct IconGroupEntry {
+    BYTE width, height, colourCount, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+TEST(Resources, IconGroupHoldsThree256ColourImages) {
+    const std::string group = ResourceBytes(RT_GROUP_ICON, IDI_APP, kJapanese);
+    ASSERT_GE(group.size(), 6u) << "no Japanese IDI_APP";
+    WORD header[3];
+    std::memcpy(header, group.data(), sizeof header);
+    EXPECT_EQ(header[1], 1) << "icon type";
+    ASSERT_EQ(header[2], 3) << "image count";
+    ASSERT_EQ(group.size(), 6 + 3 * sizeof(IconGroupEntry));
+
+    const int sizes[] = {48, 32, 16};
+    for (int i = 0; i < 3; ++i) {
+        IconGroupEntry entry;
+        std::memcpy(&entry, group.data() + 6 + i * sizeof entry, sizeof entry);
+        EXPECT_EQ(entry.width, sizes[i]) << "image " << i;
+        EXPECT_EQ(entry.height, sizes[i]) << "image " << i;
+        EXPECT_EQ(entry.bitCount, 8) << "image " << i;
+
+        const std::string image = ResourceBytes(RT_ICON, entry.id, kJapanese);
+        ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER)) << "image " << i;
+        BITMAPINFOHEADER info;
+        std::memcpy(&info, image.data(), sizeof info);
+        EXPECT_EQ(info.biWidth, sizes[i]) << "image " << i;
+        EXPECT_EQ(info.biBitCount, 8) << "image " << i;
+    }
+}
+
+TEST(Resources, IconLoadsAtBothSystemSizes) {
+    for (const auto& metrics :
+         {std::pair{SM_CXICON, SM_CYICON}, std::pair{SM_CXSMICON, SM_CYSMICON}}) {
+        const HANDLE icon = ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP),
+                                         IMAGE_ICON, ::GetSystemMetrics(metrics.first),
+                                         ::GetSystemMetrics(metrics.second), LR_DEFAULTCOLOR);
+        EXPECT_NE(icon, nullptr);
+        ::DestroyIcon(static_cast<HICON>(icon));
+    }
+}
+
+TEST(Resources, ManifestAsksForCommonControls6) {
+    const std::string manifest =
+        ResourceBytes(MAKEINTRESOURCEA(24), 1, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+    ASSERT_FALSE(manifest.empty());
+    for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
+                             "processorArchitecture=\"x86\"", "language=\"*\""}) {
+        EXPECT_NE(manifest.find(part), std::string::npos) << part;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,612 @@
+// The settings record and its INI file, on the real profile and path functions. The
+// record always uses the INI file beside the running executable, so each case copies
+// settings_probe.exe into a temporary folder under the name it needs and runs it there.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "settings/app_settings.h"
+#include "settings/ini_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- Text helpers -----------------------------------------------------------------
+
+std::string Hex(const std::string& bytes) {
+    std::string out;
+    char cell[3];
+    for (const unsigned char byte : bytes) {
+        std::snprintf(cell, sizeof cell, "%02X", byte);
+        out += cell;
+    }
+    return out;
+}
+
+// Paths in the ANSI code page, converted by the platform itself.
+std::string Ansi(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(size > 0 ? size : 1, '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+// ---- Files and processes ----------------------------------------------------------
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
+    ~Handle() {
+        if (IsValid()) {
+            CloseHandle(m_handle);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
+    HANDLE Get() const { return m_handle; }
+    HANDLE* Receive() { return &m_handle; }
+    void Close() {
+        if (IsValid()) {
+            CloseHandle(m_handle);
+        }
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+// Some folders here are deeper than MAX_PATH allows without the "\\?\" prefix.
+std::wstring Extended(const fs::path& path) {
+    return L"\\\\?\\" + path.wstring();
+}
+
+void CreateFolders(const fs::path& folder) {
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        if (partial.has_relative_path()) {
+            CreateDirectoryW(Extended(partial).c_str(), nullptr);
+        }
+    }
+}
+
+// Calls visit(path, isFolder) for everything below folder, children before parents.
+template <typename Visit>
+void VisitTree(const fs::path& folder, Visit visit) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(Extended(folder / L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder) {
+            VisitTree(folder / name, visit);
+        }
+        visit(folder / name, isFolder);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+void RemoveTree(const fs::path& root) {
+    VisitTree(root, [](const fs::path& path, bool isFolder) {
+        SetFileAttributesW(Extended(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (isFolder) {
+            RemoveDirectoryW(Extended(path).c_str());
+        } else {
+            DeleteFileW(Extended(path).c_str());
+        }
+    });
+    RemoveDirectoryW(Extended(root).c_str());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    const Handle file(CreateFileW(Extended(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file.IsValid()) << path.string();
+    DWORD written = 0;
+    ASSERT_TRUE(
+        WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    ASSERT_EQ(written, bytes.size());
+}
+
+std::string ReadBytes(const fs::path& path) {
+    const Handle file(CreateFileW(Extended(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    if (!file.IsValid()) {
+        return "<missing>";
+    }
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        bytes.append(buffer, read);
+    }
+    return bytes;
+}
+
+fs::path ThisExecutable() {
+    std::wstring buffer(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), buffer.size());
+    buffer.resize(length);
+    return fs::path(buffer);
+}
+
+struct ProbeResult {
+    DWORD exitCode = 0;
+    std::string output;
+    std::map<std::string, std::string> fields;
+
+    std::string operator[](const std::string& key) const {
+        const auto found = fields.find(key);
+        return found != fields.end() ? found->second : "<absent>";
+    }
+};
+
+std::string ReadAll(HANDLE pipe) {
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        text.append(buffer, read);
+    }
+    return text;
+}
+
+// Runs the probe copy with its standard output on a pipe; the working folder is
+// another one, so that nothing is found relative to it by accident.
+ProbeResult RunProbe(const fs::path& exe, const std::wstring& arguments,
+                     const fs::path& workingFolder) {
+    ProbeResult result;
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    Handle readEnd;
+    Handle writeEnd;
+    if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inheritable, 0)) {
+        result.exitCode = ~0u;
+        return result;
+    }
+    SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd.Get();
+    startup.hStdError = writeEnd.Get();
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    // Beyond MAX_PATH only the "\\?\" form starts the program.
+    const std::wstring program = exe.wstring().size() < MAX_PATH ? exe.wstring() : Extended(exe);
+    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        workingFolder.c_str(), &startup, &process)) {
+        result.exitCode = ~0u;
+        result.output = "CreateProcessW failed: " + std::to_string(GetLastError());
+        return result;
+    }
+    const Handle processHandle(process.hProcess);
+    const Handle threadHandle(process.hThread);
+    writeEnd.Close();
+    result.output = ReadAll(readEnd.Get());
+    WaitForSingleObject(processHandle.Get(), INFINITE);
+    GetExitCodeProcess(processHandle.Get(), &result.exitCode);
+    for (const std::string& line : SplitLines(result.output)) {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos) {
+            result.fields[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    return result;
+}
+
+// ---- Expected values --------------------------------------------------------------
+
+const std::string kStandard = kDefaultAlphabet;
+const std::string kRepeated = std::string(64, 'x') + "=";
+// 61 single bytes and two double-byte characters (日本): 65 bytes.
+const std::string kWithKanji = kStandard.substr(0, 61) + "\x93\xFA\x96\x7B";
+
+struct Record {
+    int newline;
+    int space;
+    std::string chars;
+    int mode;
+};
+
+const Record kDefaults = {0, 76, kStandard, 0};
+
+// Compares the probe's printed record; the alphabet in hex.
+void ExpectRecord(const ProbeResult& probe, const Record& expected, const std::string& context) {
+    EXPECT_EQ(probe.exitCode, 0u) << context << "\n" << probe.output;
+    EXPECT_EQ(probe["newline"], std::to_string(expected.newline)) << context;
+    EXPECT_EQ(probe["space"], std::to_string(expected.space)) << context;
+    EXPECT_EQ(probe["chars"], Hex(expected.chars)) << context;
+    EXPECT_EQ(probe["mode"], std::to_string(expected.mode)) << context;
+}
+
+std::wstring SaveArguments(const Record& record) {
+    const std::string text = "save " + std::to_string(record.newline) + " " +
+                             std::to_string(record.space) + " " + Hex(record.chars) + " " +
+                             std::to_string(record.mode);
+    return std::wstring(text.begin(), text.end());
+}
+
+std::vector<std::string> SavedLines(const Record& record) {
+    return {"[app]", "newline=" + std::to_string(record.newline),
+            "space=" + std::to_string(record.space), "chars=" + record.chars,
+            "mode=" + std::to_string(record.mode)};
+}
+
+// ---- Fixture ----------------------------------------------------------------------
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        m_root = fs::temp_directory_path() /
+                 (L"quorvel-settings-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                  std::to_wstring(++counter));
+        RemoveTree(m_root);
+        CreateFolders(m_root / L"work");
+    }
+    void TearDown() override { RemoveTree(m_root); }
+
+    // Copies the probe into folder (created as needed) under the given file name.
+    fs::path InstallProbe(const fs::path& folder, const std::wstring& fileName) {
+        CreateFolders(folder);
+        const fs::path probe = ThisExecutable().parent_path() / L"settings_probe.exe";
+        const fs::path copy = folder / fileName;
+        EXPECT_TRUE(CopyFileW(probe.c_str(), Extended(copy).c_str(), FALSE))
+            << probe.string() << " -> " << copy.string();
+        return copy;
+    }
+
+    ProbeResult Run(const fs::path& exe, const std::wstring& arguments) {
+        return RunProbe(exe, arguments, m_root / L"work");
+    }
+
+    // Every INI file below the root, relative to it.
+    std::set<std::wstring> IniFilesBelowRoot() const {
+        std::set<std::wstring> found;
+        VisitTree(m_root, [&](const fs::path& path, bool isFolder) {
+            if (!isFolder && path.extension() == L".ini") {
+                found.insert(path.lexically_relative(m_root).wstring());
+            }
+        });
+        return found;
+    }
+
+    fs::path m_root;
+};
+
+// ---- The record through its INI file -----------------------------------------------
+
+TEST_F(SettingsTest, WithoutIniLoadsDefaultsAndSaveCreatesTheFourKeysInOrder) {
+    const fs::path exe = InstallProbe(m_root / L"tool", L"my.tool.exe");
+
+    ExpectRecord(Run(exe, L"load"), kDefaults, "no INI file");
+    EXPECT_TRUE(IniFilesBelowRoot().empty()) << "loading must not create the file";
+
+    ExpectRecord(Run(exe, SaveArguments(kDefaults)), kDefaults, "save");
+    EXPECT_EQ(IniFilesBelowRoot(), std::set<std::wstring>{L"tool\\my.tool.ini"});
+    EXPECT_EQ(SplitLines(ReadBytes(m_root / L"tool" / L"my.tool.ini")), SavedLines(kDefaults));
+}
+
+struct LoadCase {
+    const char* name;
+    std::string ini;
+    Record expected;
+};
+
+const LoadCase kLoadCases[] = {
+    {"newline 3", "[app]\r\nnewline=3\r\n", {0, 76, kStandard, 0}},
+    {"newline -1", "[app]\r\nnewline=-1\r\n", {0, 76, kStandard, 0}},
+    {"newline 2", "[app]\r\nnewline=2\r\n", {2, 76, kStandard, 0}},
+    {"space -5", "[app]\r\nspace=-5\r\n", {0, 76, kStandard, 0}},
+    {"space 0", "[app]\r\nspace=0\r\n", {0, 0, kStandard, 0}},
+    {"space 1000", "[app]\r\nspace=1000\r\n", {0, 1000, kStandard, 0}},
+    {"mode 7", "[app]\r\nmode=7\r\n", {0, 76, kStandard, 7}},
+    {"chars of 64", "[app]\r\nchars=" + kStandard.substr(0, 64) + "\r\n", kDefaults},
+    {"chars of 66", "[app]\r\nchars=" + kStandard + "A\r\n", kDefaults},
+    {"chars of 65 with repeats", "[app]\r\nchars=" + kRepeated + "\r\n", {0, 76, kRepeated, 0}},
+    {"chars with kanji", "[app]\r\nchars=" + kWithKanji + "\r\n", {0, 76, kWithKanji, 0}},
+    // 65 bytes in the file, 63 after the profile functions strip the blanks or quotes.
+    {"chars between blanks", "[app]\r\nchars= " + kRepeated.substr(2) + " \r\n", kDefaults},
+    {"chars in quotes", "[app]\r\nchars=\"" + kRepeated.substr(2) + "\"\r\n", kDefaults},
+    // 65 bytes once stripped.
+    {"65 chars between blanks", "[app]\r\nchars=  " + kRepeated + "  \r\n", {0, 76, kRepeated, 0}},
+    {"65 chars in quotes", "[app]\r\nchars=\"" + kRepeated + "\"\r\n", {0, 76, kRepeated, 0}},
+    {"all keys",
+     "[app]\r\nnewline=1\r\nspace=12\r\nchars=" + kRepeated + "\r\nmode=1\r\n",
+     {1, 12, kRepeated, 1}},
+    {"keys of another section", "[other]\r\nnewline=2\r\nspace=5\r\nmode=1\r\n", kDefaults},
+};
+
+TEST_F(SettingsTest, LoadAppliesDefaultsAndChecks) {
+    const fs::path folder = m_root / L"tool";
+    const fs::path exe = InstallProbe(folder, L"my.tool.exe");
+    for (const LoadCase& c : kLoadCases) {
+        WriteBytes(folder / L"my.tool.ini", c.ini);
+        ExpectRecord(Run(exe, L"load"), c.expected, std::string(c.name) + ": INI " + Hex(c.ini));
+    }
+}
+
+const Record kSaveCases[] = {
+    {2, 1000, kRepeated, -7},
+    {1, 0, kWithKanji, 1},
+    {0, 2147483647, kStandard, -2147483647 - 1},
+};
+
+TEST_F(SettingsTest, SaveWritesPlainDecimalsThatLoadReadsBack) {
+    const fs::path folder = m_root / L"tool";
+    const fs::path exe = InstallProbe(folder, L"my.tool.exe");
+    for (const Record& record : kSaveCases) {
+        const std::string context = Hex(Ansi(SaveArguments(record)));
+        DeleteFileW((folder / L"my.tool.ini").c_str());
+
+        const ProbeResult saved = Run(exe, SaveArguments(record));
+        ASSERT_EQ(saved["locale_sample"], "1,000") << "the probe's locale must group digits";
+        ExpectRecord(saved, record, context);
+        EXPECT_EQ(SplitLines(ReadBytes(folder / L"my.tool.ini")), SavedLines(record)) << context;
+        ExpectRecord(Run(exe, L"load"), record, context + " read back");
+    }
+}
+
+TEST_F(SettingsTest, SaveKeepsOtherSectionsKeysAndLines) {
+    const fs::path folder = m_root / L"tool";
+    const fs::path exe = InstallProbe(folder, L"my.tool.exe");
+    WriteBytes(folder / L"my.tool.ini",
+               "; kept\r\n[other]\r\nkey=value\r\n[app]\r\nnewline=1\r\nextra=kept\r\n");
+
+    ExpectRecord(Run(exe, SaveArguments({2, 60, kRepeated, 1})), {2, 60, kRepeated, 1}, "save");
+
+    const std::vector<std::string> lines = SplitLines(ReadBytes(folder / L"my.tool.ini"));
+    for (const char* kept : {"; kept", "[other]", "key=value", "extra=kept", "newline=2"}) {
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), kept), 1) << kept;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "newline=1"), 0);
+}
+
+// Under Wine run by root the read-only attribute does not stop writers; a file that
+// another process holds open without write sharing fails the write everywhere.
+bool WritesAreRefused(const fs::path& path) {
+    const Handle writer(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    return !writer.IsValid();
+}
+
+Handle HoldWithoutWriteSharing(const fs::path& path) {
+    return Handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr));
+}
+
+const std::string kUnwritableIni = "[app]\r\nnewline=1\r\nspace=10\r\n";
+const Record kWanted = {2, 1000, kRepeated, 1};
+
+TEST_F(SettingsTest, SaveToReadOnlyFileFailsSilentlyAndKeepsMemory) {
+    const fs::path folder = m_root / L"tool";
+    const fs::path exe = InstallProbe(folder, L"my.tool.exe");
+    const fs::path ini = folder / L"my.tool.ini";
+    WriteBytes(ini, kUnwritableIni);
+    ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    if (!WritesAreRefused(ini)) {
+        GTEST_SKIP() << "read-only files accept writes here (Wine run by root)";
+    }
+
+    ExpectRecord(Run(exe, SaveArguments(kWanted)), kWanted, "save to a read-only file");
+    EXPECT_EQ(Hex(ReadBytes(ini)), Hex(kUnwritableIni));
+}
+
+TEST_F(SettingsTest, SaveToFileHeldByAnotherProcessFailsSilentlyAndKeepsMemory) {
+    const fs::path folder = m_root / L"tool";
+    const fs::path exe = InstallProbe(folder, L"my.tool.exe");
+    const fs::path ini = folder / L"my.tool.ini";
+    WriteBytes(ini, kUnwritableIni);
+    const Handle held = HoldWithoutWriteSharing(ini);
+    ASSERT_TRUE(held.IsValid());
+    ASSERT_TRUE(WritesAreRefused(ini));
+
+    ExpectRecord(Run(exe, SaveArguments(kWanted)), kWanted, "save to a held file");
+    EXPECT_EQ(Hex(ReadBytes(ini)), Hex(kUnwritableIni));
+}
+
+// ---- Where the INI file is ----------------------------------------------------------
+
+TEST_F(SettingsTest, JapaneseFolderWhoseLastByteIsABackslashTrailByte) {
+    // 設定表: the last character, 0x95 0x5C, ends in the byte of a backslash.
+    const std::wstring name = L"\u8A2D\u5B9A\u8868";
+    ASSERT_EQ(Hex(Ansi(name)), "90DD92E8955C");
+    const fs::path folder = m_root / name;
+    const fs::path exe = InstallProbe(folder, L"my.tool.exe");
+
+    const ProbeResult where = Run(exe, L"where");
+    EXPECT_EQ(where["directory"], Hex(Ansi(folder.wstring()) + "\\")) << where.output;
+    EXPECT_EQ(where["base"], Hex("my.tool"));
+
+    WriteBytes(folder / L"my.tool.ini", "[app]\r\nnewline=2\r\n");
+    ExpectRecord(Run(exe, L"load"), {2, 76, kStandard, 0}, "load");
+
+    DeleteFileW((folder / L"my.tool.ini").c_str());
+    ExpectRecord(Run(exe, SaveArguments({1, 8, kWithKanji, 1})), {1, 8, kWithKanji, 1}, "save");
+    EXPECT_EQ(IniFilesBelowRoot(), std::set<std::wstring>{name + L"\\my.tool.ini"});
+}
+
+TEST_F(SettingsTest, ExecutableWithoutDotInDottedFolderUsesWholeFileName) {
+    const fs::path folder = m_root / L"v1.2";
+    const fs::path exe = InstallProbe(folder, L"mytool");
+
+    const ProbeResult where = Run(exe, L"where");
+    EXPECT_EQ(where["base"], Hex("mytool")) << where.output;
+
+    ExpectRecord(Run(exe, SaveArguments(kDefaults)), kDefaults, "save");
+    EXPECT_EQ(IniFilesBelowRoot(), std::set<std::wstring>{L"v1.2\\mytool.ini"});
+}
+
+// A folder below root such that folder\my.tool.exe is exactly length bytes long in the
+// ANSI code page. Its names are kanji of two bytes each, so that the wide path stays
+// short enough for CreateProcessW while the ANSI path outgrows a MAX_PATH buffer.
+fs::path FolderForExePath(const fs::path& root, size_t length) {
+    // 80 kanji: 160 bytes in code page 932, 240 in the UTF-8 of the Unix file name.
+    constexpr size_t kKanjiPerName = 80;
+    const std::wstring kanji = L"\u8868";
+    const size_t fixed = Ansi(root.wstring()).size() + std::string("\\my.tool.exe").size();
+    size_t remaining = length - fixed;  // bytes of folder names and their backslashes
+    fs::path folder = root;
+    while (remaining > 2 * kKanjiPerName + 2) {  // leaves at least one byte for the last name
+        std::wstring name;
+        for (size_t i = 0; i < kKanjiPerName; ++i) {
+            name += kanji;
+        }
+        folder /= name;
+        remaining -= 2 * kKanjiPerName + 1;
+    }
+    std::wstring last = (remaining - 1) % 2 != 0 ? L"e" : L"";
+    for (size_t i = 0; i < (remaining - 1) / 2; ++i) {
+        last += kanji;
+    }
+    return folder / last;
+}
+
+TEST_F(SettingsTest, ExecutablePathOfMaxPathBytesOrMoreReadsDefaultsAndWritesNothing) {
+    struct Case {
+        size_t length;
+        bool fits;
+    };
+    for (const Case c : {Case{259, true}, Case{260, false}, Case{300, false}}) {
+        const std::string context = "executable path of " + std::to_string(c.length) + " bytes";
+        const fs::path caseRoot = m_root / std::to_wstring(c.length);
+        const fs::path folder = FolderForExePath(caseRoot, c.length);
+        const fs::path exe = InstallProbe(folder, L"my.tool.exe");
+        ASSERT_EQ(Ansi(exe.wstring()).size(), c.length);
+        WriteBytes(folder / L"my.tool.ini", "[app]\r\nnewline=2\r\n");
+        const std::set<std::wstring> before = IniFilesBelowRoot();
+
+        const ProbeResult where = Run(exe, L"where");
+        const Record saved = {1, 8, kRepeated, 1};
+        const ProbeResult loaded = Run(exe, L"load");
+        Run(exe, SaveArguments(saved));
+        if (c.fits) {
+            EXPECT_EQ(where["directory"], Hex(Ansi(folder.wstring()) + "\\")) << context;
+            ExpectRecord(loaded, {2, 76, kStandard, 0}, context);
+            ExpectRecord(Run(exe, L"load"), saved, context + ", read back");
+        } else {
+            EXPECT_EQ(where["directory"], "") << context;
+            EXPECT_EQ(where["base"], "") << context;
+            ExpectRecord(loaded, kDefaults, context);
+            EXPECT_EQ(ReadBytes(folder / L"my.tool.ini"), "[app]\r\nnewline=2\r\n") << context;
+        }
+        EXPECT_EQ(IniFilesBelowRoot(), before) << context;
+        RemoveTree(caseRoot);
+    }
+}
+
+// ---- IniFile and the executable's place, in this process ------------------------
+
+TEST(ExecutablePlace, IsTheFolderAndNameOfThisProcess) {
+    const fs::path self = ThisExecutable();
+    EXPECT_EQ(GetExeDirectory(), Ansi(self.parent_path().wstring()) + "\\");
+    EXPECT_EQ(GetExeBaseName(), Ansi(self.stem().wstring()));
+}
+
+TEST(AppSettingsRecord, KeepsTheCommandLineText) {
+    EXPECT_EQ(AppSettings("-e \"a b\" \x93\xFA").commandLine, "-e \"a b\" \x93\xFA");
+    EXPECT_EQ(AppSettings(nullptr).commandLine, "");
+}
+
+class IniFileTest : public SettingsTest {};
+
+TEST_F(IniFileTest, PathJoinsDirectoryAndFileName) {
+    const std::wstring kanjiName = L"\u8A2D\u5B9A\u8868";
+    CreateFolders(m_root / kanjiName);
+    const std::string root = Ansi(m_root.wstring());
+    std::string slashed = root;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+
+    struct Case {
+        std::string directory;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {root, root + "\\a.ini"},
+        {root + "\\", root + "\\a.ini"},
+        {slashed + "/work", root + "\\work\\a.ini"},
+        {root + "\\" + Ansi(kanjiName), root + "\\" + Ansi(kanjiName) + "\\a.ini"},
+        // A folder that does not exist gets no separator of its own.
+        {root + "\\missing", root + "\\missinga.ini"},
+        {"", GetExeDirectory() + "a.ini"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Hex(IniFile("a.ini", c.directory).Path()), Hex(c.expected)) << c.directory;
+    }
+}
+
+TEST_F(IniFileTest, ReadsAndWritesSingleKeys) {
+    const IniFile ini("a.ini", Ansi(m_root.wstring()));
+    EXPECT_EQ(ini.GetString("app", "chars", "fallback"), "fallback");
+    EXPECT_EQ(ini.GetInt("app", "space", -3), -3);
+
+    EXPECT_TRUE(ini.SetString("app", "space", "-12"));
+    EXPECT_TRUE(ini.SetString("app", "chars", "abc"));
+    EXPECT_EQ(ini.GetInt("app", "space", 0), -12);
+    EXPECT_EQ(ini.GetString("app", "chars", ""), "abc");
+    EXPECT_EQ(ini.GetString("app", "missing", "fallback"), "fallback");
+    EXPECT_EQ(ini.GetInt("other", "space", 5), 5);
+}
+
+TEST_F(IniFileTest, LongValueArrivesCutTo1023Bytes) {
+    const IniFile ini("a.ini", Ansi(m_root.wstring()));
+    std::string value;
+    for (int i = 0; i < 1500; ++i) {
+        value += static_cast<char>('a' + i % 26);
+    }
+    WriteBytes(m_root / L"a.ini", "[app]\r\nchars=" + value + "\r\n");
+    EXPECT_EQ(ini.GetString("app", "chars", ""), value.substr(0, 1023));
+}
+
+TEST_F(IniFileTest, RefusedWriteReportsFailure) {
+    const fs::path path = m_root / L"a.ini";
+    WriteBytes(path, kUnwritableIni);
+    const Handle held = HoldWithoutWriteSharing(path);
+    ASSERT_TRUE(held.IsValid());
+    const IniFile ini("a.ini", Ansi(m_root.wstring()));
+    EXPECT_FALSE(ini.SetString("app", "space", "2"));
+    EXPECT_EQ(ini.GetInt("app", "space", 0), 10);
+}
+
+}  // namespace

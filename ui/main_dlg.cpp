@@ -1,0 +1,98 @@
+#include "ui/main_dlg.h"
+
+#include <shellapi.h>
+
+#include "toolkit/app_module.h"
+
+const std::string g_appTitle = "Quorvel v1.10";
+
+CMainDlg::~CMainDlg() {
+    ReleaseBuffers();
+}
+
+// Tested in order. Messages without an entry, and the input box's other
+// notifications, get the dialog's default processing.
+const tk::MessageMap<CMainDlg>& CMainDlg::GetMessageMap() {
+    static const tk::MessageMap<CMainDlg> map = {
+        tk::MessageEntry(WM_INITDIALOG, &CMainDlg::OnInitDialog),
+        tk::MessageEntry(WM_DESTROY, &CMainDlg::OnDestroy),
+        tk::CommandEntry(IDOK, &CMainDlg::OnCloseCmd),
+        tk::CommandEntry(IDCANCEL, &CMainDlg::OnCloseCmd),
+        tk::CommandEntry(IDC_RADIO_ENCODE, &CMainDlg::OnEncodeRadio),
+        tk::CommandEntry(IDC_RADIO_DECODE, &CMainDlg::OnDecodeRadio),
+        tk::CommandEntry(IDC_CHECK_BINARY, &CMainDlg::OnBinaryCheck),
+        tk::CommandCodeEntry(IDC_EDIT_INPUT, EN_UPDATE, &CMainDlg::OnInputUpdate),
+    };
+    return map;
+}
+
+const std::vector<int>& CMainDlg::GetUpdateUIMap() {
+    static const std::vector<int> none;
+    return none;
+}
+
+bool CMainDlg::PreTranslateMessage(MSG* msg) {
+    return ::IsDialogMessageA(m_hWnd, msg) != FALSE;
+}
+
+bool CMainDlg::OnIdle() {
+    return false;
+}
+
+LRESULT CMainDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
+    CenterWindow();
+    SetAppIcons();
+    if (tk::CMessageLoop* loop = tk::g_module.GetMessageLoop()) {
+        loop->AddMessageFilter(this);
+        loop->AddIdleHandler(this);
+    }
+    SetWindowTextA(g_appTitle.c_str());
+    // The edit box's default limit of about 30,000 characters would cut pasted text and
+    // refuse typing into a box that holds a loaded file; only memory limits the input.
+    ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_INPUT, EM_SETLIMITTEXT, 0, 0);
+    ReleaseBuffers();
+    m_inputFromFile = false;
+    ::DragAcceptFiles(m_hWnd, TRUE);
+
+    // The saved mode's radio command runs the first conversion once the loop is running.
+    const WORD radio = m_settings->mode != 0 ? IDC_RADIO_DECODE : IDC_RADIO_ENCODE;
+    PostMessageA(WM_COMMAND, MAKEWPARAM(radio, 0), 0);
+    return TRUE;  // the dialog manager focuses the first tab stop, the input box
+}
+
+LRESULT CMainDlg::OnDestroy(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    if (tk::CMessageLoop* loop = tk::g_module.GetMessageLoop()) {
+        loop->RemoveMessageFilter(this);
+        loop->RemoveIdleHandler(this);
+    }
+    m_settings->Save();
+    ReleaseBuffers();
+    return 0;
+}
+
+LRESULT CMainDlg::OnCloseCmd(WORD /*code*/, WORD id, HWND /*control*/) {
+    DestroyWindow();
+    ::PostQuitMessage(id);  // IDOK or IDCANCEL becomes the exit code
+    return 0;
+}
+
+// The icons stay in use for the window's whole life and are left to the process's end.
+void CMainDlg::SetAppIcons() const {
+    const HINSTANCE instance = tk::g_module.GetResourceInstance();
+    const auto load = [instance](int widthMetric, int heightMetric) {
+        return static_cast<HICON>(::LoadImageA(instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON,
+                                               ::GetSystemMetrics(widthMetric),
+                                               ::GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
+    };
+    SetIcon(load(SM_CXICON, SM_CYICON), true);
+    SetIcon(load(SM_CXSMICON, SM_CYSMICON), false);
+}
+
+void CMainDlg::ReleaseBuffers() {
+    delete[] m_input;
+    m_input = nullptr;
+    m_inputSize = 0;
+    delete[] m_decoded;
+    m_decoded = nullptr;
+    m_decodedSize = 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "settings/app_settings.h"
+#include "toolkit/dialog.h"
+#include "toolkit/message_loop.h"
+#include "toolkit/update_ui.h"
+
+// The application title; while a loaded file is the input, the window title is the
+// file's path, " - " and this.
+extern const std::string g_appTitle;
+
+// The main window: a modeless dialog with the input and output boxes, the mode radio
+// buttons, the Binary check box and the buttons. The object belongs to the start-up
+// function and outlives its window.
+class CMainDlg : public tk::CDialogImpl<CMainDlg>,
+                 public tk::CUpdateUI<CMainDlg>,
+                 public tk::CMessageFilter,
+                 public tk::CIdleHandler {
+public:
+    enum { IDD = IDD_MAINDLG };
+
+    CMainDlg() = default;
+    ~CMainDlg();
+
+    static const tk::MessageMap<CMainDlg>& GetMessageMap();
+    static const std::vector<int>& GetUpdateUIMap();
+
+    bool PreTranslateMessage(MSG* msg) override;
+    bool OnIdle() override;
+
+    // Conversion actions: recompute the output box from the input.
+    void EncodeInput();
+    void DecodeInput();
+
+    // Sets the input box's text without it counting as the user's edit.
+    void SetInputText(const char* text);
+
+    // Conversion state. Owned arrays are made with new[] and released with delete[];
+    // m_input is always followed by at least one zero byte.
+    unsigned char* m_input = nullptr;
+    uint32_t m_inputSize = 0;
+    bool m_inputFromFile = false;       // m_input holds a loaded file, not the box text
+    AppSettings* m_settings = nullptr;  // not owned; set before the window is created
+    std::string m_output;               // the last encoded text, wrapped
+    unsigned char* m_decoded = nullptr;
+    uint32_t m_decodedSize = 0;
+
+private:
+    LRESULT OnInitDialog(WPARAM focusWindow, LPARAM initParam);
+    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCloseCmd(WORD code, WORD id, HWND control);
+    LRESULT OnEncodeRadio(WORD code, WORD id, HWND control);
+    LRESULT OnDecodeRadio(WORD code, WORD id, HWND control);
+    LRESULT OnBinaryCheck(WORD code, WORD id, HWND control);
+    LRESULT OnInputUpdate(WORD code, WORD id, HWND control);
+
+    void SetAppIcons() const;
+    void ReleaseBuffers();
+    void ReadInputBox();
+    void ConvertInput();
+    void ShowDecoded(bool asHexDump) const;
+    const char* Alphabet() const;
+
+    bool m_writingInput = false;  // the program, not the user, is changing the input box
+};

@@ -1,0 +1,43 @@
+#include "ui/process_start.h"
+
+#include <windows.h>
+
+namespace {
+
+bool IsBlank(unsigned char c) {
+    return c != '\0' && c <= ' ';
+}
+
+// Past the program path: the first blank outside quotes, or the terminating zero.
+const unsigned char* SkipProgramPath(const unsigned char* p) {
+    bool quoted = false;
+    while (*p != '\0' && (quoted || !IsBlank(*p))) {
+        if (*p == '"') {
+            quoted = !quoted;
+        } else if (::IsDBCSLeadByte(*p) && p[1] != '\0') {
+            ++p;
+        }
+        ++p;
+    }
+    return p;
+}
+
+}  // namespace
+
+std::string CommandLineTail(const char* commandLine) {
+    if (commandLine == nullptr) {
+        return std::string();
+    }
+    const unsigned char* p = SkipProgramPath(reinterpret_cast<const unsigned char*>(commandLine));
+    while (IsBlank(*p)) {
+        ++p;
+    }
+    return std::string(reinterpret_cast<const char*>(p));
+}
+
+int StartupShowCommand() {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    ::GetStartupInfoA(&startup);
+    return (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
+}

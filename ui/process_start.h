@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// The command-line tail: the process command line (ANSI) less the program path and
+// the blanks after it. The path ends at the first character of code 32 or below
+// outside double quotes; a lead byte of the ANSI code page takes its trail byte with
+// it, so a trail byte that looks like a quote or a blank does not count as one.
+// Null gives "".
+std::string CommandLineTail(const char* commandLine);
+
+// The show state that the starting process asked for, or SW_SHOWDEFAULT.
+int StartupShowCommand();
