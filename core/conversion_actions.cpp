@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/base64.h"
 #include "core/conversion.h"
@@ -66,7 +67,7 @@ void CMainDlg::DecodeInput() {
     m_decoded = nullptr;
     m_decodedSize = 0;
     m_decoded = new unsigned char[size];
-    m_decodedSize = Base64Decode(m_decoded, text, Alphabet());
+    m_decodedSize = Base64Decode(m_decoded, std::move(text), Alphabet());
 
     EnableDlgItem(IDC_CHECK_BINARY, true);
     const bool binary = IsBinary(m_decoded, m_decodedSize);

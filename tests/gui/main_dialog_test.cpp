@@ -3,6 +3,7 @@
 #include "tests/gui/quorvel_driver.h"
 
 #include "res/resource.h"
+#include "tests/support/hex.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 namespace {
 
 using gui::GetText;
-using gui::Hex;
 
 constexpr char kStandardAlphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";

@@ -334,17 +334,4 @@ void DialogTemplate::Text(const wchar_t* text) {
     Word(0);
 }
 
-std::string Hex(const std::string& bytes) {
-    std::string hex;
-    char pair[4];
-    for (unsigned char byte : bytes) {
-        std::snprintf(pair, sizeof pair, "%02X ", byte);
-        hex += pair;
-    }
-    if (!hex.empty()) {
-        hex.pop_back();
-    }
-    return hex;
-}
-
 }  // namespace gui

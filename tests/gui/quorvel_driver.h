@@ -148,7 +148,4 @@ private:
     std::vector<WORD> words_;
 };
 
-// Bytes as "41 00 42" for failure messages.
-std::string Hex(const std::string& bytes);
-
 }  // namespace gui

@@ -1,23 +1,21 @@
 #pragma once
 
-// Byte strings in failure messages: hexadecimal, and for long buffers only the place where
-// two of them first differ.
+// Byte strings as hexadecimal text, for failure messages and for passing bytes between
+// test processes.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
-inline std::string Hex(const std::string& bytes) {
+inline std::string Hex(const std::string& bytes, const char* separator = " ") {
     std::string text;
     for (unsigned char byte : bytes) {
-        char pair[4];
-        std::snprintf(pair, sizeof pair, "%02X ", byte);
+        if (!text.empty()) {
+            text += separator;
+        }
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02X", byte);
         text += pair;
-    }
-    if (!text.empty()) {
-        text.pop_back();
     }
     return text;
 }
@@ -25,21 +23,6 @@ inline std::string Hex(const std::string& bytes) {
 inline std::string HexAround(const std::string& bytes, size_t offset) {
     const size_t from = offset < 16 ? 0 : offset - 16;
     return "@" + std::to_string(from) + ": " + Hex(bytes.substr(from, 48));
-}
-
-inline ::testing::AssertionResult SameBytes(const std::string& expected,
-                                            const std::string& actual) {
-    if (expected == actual) {
-        return ::testing::AssertionSuccess();
-    }
-    const size_t common = std::min(expected.size(), actual.size());
-    const size_t diff =
-        std::mismatch(expected.begin(), expected.begin() + common, actual.begin()).first -
-        expected.begin();
-    return ::testing::AssertionFailure()
-           << "lengths " << expected.size() << " (expected) and " << actual.size()
-           << " (actual), first difference at " << diff << "\n  expected "
-           << HexAround(expected, diff) << "\n  actual   " << HexAround(actual, diff);
 }
 
 inline std::string Bytes(std::initializer_list<int> values) {

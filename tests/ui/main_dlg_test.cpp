@@ -11,7 +11,7 @@
 
 #include "core/hexdump.h"
 #include "settings/ini_file.h"
-#include "tests/support/hex.h"
+#include "tests/support/same_bytes.h"
 #include "tests/support/reference_codec.h"
 #include "toolkit/app_module.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/hex.h"
+#include "tests/support/same_bytes.h"
 #include "tests/support/reference_codec.h"
 
 namespace {

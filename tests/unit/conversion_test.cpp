@@ -9,7 +9,7 @@
 
 #include "core/base64.h"
 #include "core/hexdump.h"
-#include "tests/support/hex.h"
+#include "tests/support/same_bytes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "tests/support/hex.h"
+#include "tests/support/same_bytes.h"
 #include "tests/support/reference_codec.h"
 
 namespace {

@@ -15,18 +15,9 @@
 
 #include "settings/app_settings.h"
 #include "settings/ini_file.h"
+#include "tests/support/hex.h"
 
 namespace {
-
-std::string Hex(const std::string& bytes) {
-    std::string out;
-    char cell[3];
-    for (const unsigned char byte : bytes) {
-        std::snprintf(cell, sizeof cell, "%02X", byte);
-        out += cell;
-    }
-    return out;
-}
 
 std::string FromHex(const char* hex) {
     std::string out;
@@ -47,13 +38,13 @@ protected:
 void PrintRecord(const AppSettings& settings) {
     std::printf("newline=%d\n", static_cast<int>(settings.newline));
     std::printf("space=%d\n", static_cast<int>(settings.space));
-    std::printf("chars=%s\n", Hex(settings.chars).c_str());
+    std::printf("chars=%s\n", Hex(settings.chars, "").c_str());
     std::printf("mode=%d\n", static_cast<int>(settings.mode));
 }
 
 int Where() {
-    std::printf("directory=%s\n", Hex(GetExeDirectory()).c_str());
-    std::printf("base=%s\n", Hex(GetExeBaseName()).c_str());
+    std::printf("directory=%s\n", Hex(GetExeDirectory(), "").c_str());
+    std::printf("base=%s\n", Hex(GetExeBaseName(), "").c_str());
     return 0;
 }
 

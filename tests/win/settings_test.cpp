@@ -15,22 +15,13 @@
 
 #include "settings/app_settings.h"
 #include "settings/ini_file.h"
+#include "tests/support/hex.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // ---- Text helpers -----------------------------------------------------------------
-
-std::string Hex(const std::string& bytes) {
-    std::string out;
-    char cell[3];
-    for (const unsigned char byte : bytes) {
-        std::snprintf(cell, sizeof cell, "%02X", byte);
-        out += cell;
-    }
-    return out;
-}
 
 // Paths in the ANSI code page, converted by the platform itself.
 std::string Ansi(const std::wstring& text) {
@@ -256,13 +247,13 @@ void ExpectRecord(const ProbeResult& probe, const Record& expected, const std::s
     EXPECT_EQ(probe.exitCode, 0u) << context << "\n" << probe.output;
     EXPECT_EQ(probe["newline"], std::to_string(expected.newline)) << context;
     EXPECT_EQ(probe["space"], std::to_string(expected.space)) << context;
-    EXPECT_EQ(probe["chars"], Hex(expected.chars)) << context;
+    EXPECT_EQ(probe["chars"], Hex(expected.chars, "")) << context;
     EXPECT_EQ(probe["mode"], std::to_string(expected.mode)) << context;
 }
 
 std::wstring SaveArguments(const Record& record) {
     const std::string text = "save " + std::to_string(record.newline) + " " +
-                             std::to_string(record.space) + " " + Hex(record.chars) + " " +
+                             std::to_string(record.space) + " " + Hex(record.chars, "") + " " +
                              std::to_string(record.mode);
     return std::wstring(text.begin(), text.end());
 }
@@ -363,7 +354,8 @@ TEST_F(SettingsTest, LoadAppliesDefaultsAndChecks) {
     const fs::path exe = InstallProbe(folder, L"my.tool.exe");
     for (const LoadCase& c : kLoadCases) {
         WriteBytes(folder / L"my.tool.ini", c.ini);
-        ExpectRecord(Run(exe, L"load"), c.expected, std::string(c.name) + ": INI " + Hex(c.ini));
+        ExpectRecord(Run(exe, L"load"), c.expected,
+                     std::string(c.name) + ": INI " + Hex(c.ini, ""));
     }
 }
 
@@ -377,7 +369,7 @@ TEST_F(SettingsTest, SaveWritesPlainDecimalsThatLoadReadsBack) {
     const fs::path folder = m_root / L"tool";
     const fs::path exe = InstallProbe(folder, L"my.tool.exe");
     for (const Record& record : kSaveCases) {
-        const std::string context = Hex(Ansi(SaveArguments(record)));
+        const std::string context = Hex(Ansi(SaveArguments(record)), "");
         DeleteFileW((folder / L"my.tool.ini").c_str());
 
         const ProbeResult saved = Run(exe, SaveArguments(record));
@@ -430,7 +422,7 @@ TEST_F(SettingsTest, SaveToReadOnlyFileFailsSilentlyAndKeepsMemory) {
     }
 
     ExpectRecord(Run(exe, SaveArguments(kWanted)), kWanted, "save to a read-only file");
-    EXPECT_EQ(Hex(ReadBytes(ini)), Hex(kUnwritableIni));
+    EXPECT_EQ(Hex(ReadBytes(ini), ""), Hex(kUnwritableIni, ""));
 }
 
 TEST_F(SettingsTest, SaveToFileHeldByAnotherProcessFailsSilentlyAndKeepsMemory) {
@@ -443,7 +435,7 @@ TEST_F(SettingsTest, SaveToFileHeldByAnotherProcessFailsSilentlyAndKeepsMemory) 
     ASSERT_TRUE(WritesAreRefused(ini));
 
     ExpectRecord(Run(exe, SaveArguments(kWanted)), kWanted, "save to a held file");
-    EXPECT_EQ(Hex(ReadBytes(ini)), Hex(kUnwritableIni));
+    EXPECT_EQ(Hex(ReadBytes(ini), ""), Hex(kUnwritableIni, ""));
 }
 
 // ---- Where the INI file is ----------------------------------------------------------
@@ -451,13 +443,13 @@ TEST_F(SettingsTest, SaveToFileHeldByAnotherProcessFailsSilentlyAndKeepsMemory) 
 TEST_F(SettingsTest, JapaneseFolderWhoseLastByteIsABackslashTrailByte) {
     // 設定表: the last character, 0x95 0x5C, ends in the byte of a backslash.
     const std::wstring name = L"\u8A2D\u5B9A\u8868";
-    ASSERT_EQ(Hex(Ansi(name)), "90DD92E8955C");
+    ASSERT_EQ(Hex(Ansi(name), ""), "90DD92E8955C");
     const fs::path folder = m_root / name;
     const fs::path exe = InstallProbe(folder, L"my.tool.exe");
 
     const ProbeResult where = Run(exe, L"where");
-    EXPECT_EQ(where["directory"], Hex(Ansi(folder.wstring()) + "\\")) << where.output;
-    EXPECT_EQ(where["base"], Hex("my.tool"));
+    EXPECT_EQ(where["directory"], Hex(Ansi(folder.wstring()) + "\\", "")) << where.output;
+    EXPECT_EQ(where["base"], Hex("my.tool", ""));
 
     WriteBytes(folder / L"my.tool.ini", "[app]\r\nnewline=2\r\n");
     ExpectRecord(Run(exe, L"load"), {2, 76, kStandard, 0}, "load");
@@ -472,7 +464,7 @@ TEST_F(SettingsTest, ExecutableWithoutDotInDottedFolderUsesWholeFileName) {
     const fs::path exe = InstallProbe(folder, L"mytool");
 
     const ProbeResult where = Run(exe, L"where");
-    EXPECT_EQ(where["base"], Hex("mytool")) << where.output;
+    EXPECT_EQ(where["base"], Hex("mytool", "")) << where.output;
 
     ExpectRecord(Run(exe, SaveArguments(kDefaults)), kDefaults, "save");
     EXPECT_EQ(IniFilesBelowRoot(), std::set<std::wstring>{L"v1.2\\mytool.ini"});
@@ -522,7 +514,7 @@ TEST_F(SettingsTest, ExecutablePathOfMaxPathBytesOrMoreReadsDefaultsAndWritesNot
         const ProbeResult loaded = Run(exe, L"load");
         Run(exe, SaveArguments(saved));
         if (c.fits) {
-            EXPECT_EQ(where["directory"], Hex(Ansi(folder.wstring()) + "\\")) << context;
+            EXPECT_EQ(where["directory"], Hex(Ansi(folder.wstring()) + "\\", "")) << context;
             ExpectRecord(loaded, {2, 76, kStandard, 0}, context);
             ExpectRecord(Run(exe, L"load"), saved, context + ", read back");
         } else {
@@ -572,7 +564,8 @@ TEST_F(IniFileTest, PathJoinsDirectoryAndFileName) {
         {"", GetExeDirectory() + "a.ini"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Hex(IniFile("a.ini", c.directory).Path()), Hex(c.expected)) << c.directory;
+        EXPECT_EQ(Hex(IniFile("a.ini", c.directory).Path(), ""), Hex(c.expected, ""))
+            << c.directory;
     }
 }
 
