@@ -26,11 +26,6 @@ const tk::MessageMap<CMainDlg>& CMainDlg::GetMessageMap() {
     return map;
 }
 
-const std::vector<int>& CMainDlg::GetUpdateUIMap() {
-    static const std::vector<int> none;
-    return none;
-}
-
 bool CMainDlg::PreTranslateMessage(MSG* msg) {
     return ::IsDialogMessageA(m_hWnd, msg) != FALSE;
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "res/resource.h"
 #include "settings/app_settings.h"
@@ -30,7 +29,6 @@ public:
     ~CMainDlg();
 
     static const tk::MessageMap<CMainDlg>& GetMessageMap();
-    static const std::vector<int>& GetUpdateUIMap();
 
     bool PreTranslateMessage(MSG* msg) override;
     bool OnIdle() override;

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/test_dialogs.h"
-#include "toolkit/update_ui.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ constexpr WORD kAnyCodeId = 300;
 enum class InitAction { kNothing, kDestroy, kEndDialog };
 
 // A dialog whose map exercises each kind of entry and notes every handler call.
-class CRoutingDlg : public tk::CDialogImpl<CRoutingDlg>, public tk::CUpdateUI<CRoutingDlg> {
+class CRoutingDlg : public tk::CDialogImpl<CRoutingDlg> {
 public:
     enum { IDD = IDD_TEST_ROUTING };
 
@@ -40,10 +39,6 @@ public:
             tk::MessageEntry(WM_DESTROY, &CRoutingDlg::OnDestroy),
         };
         return map;
-    }
-    static const std::vector<int>& GetUpdateUIMap() {
-        static const std::vector<int> ids = {IDC_TEST_CHECK};
-        return ids;
     }
 
     void OnFinalMessage(HWND window) override { m_finalWindow = window; }
@@ -209,24 +204,6 @@ TEST(Dialog, DoModalReturnsWhatEndDialogWasGiven) {
     EXPECT_EQ(dialog.DoModal(nullptr, 6), 7);
     EXPECT_EQ(dialog.m_initParam, 6);
     EXPECT_EQ(dialog.m_hWnd, nullptr);
-}
-
-TEST_F(DialogTest, UpdateUiAppliesOnlyChangedStatesOfMappedControls) {
-    const HWND check = m_dialog.GetDlgItem(IDC_TEST_CHECK);
-    const HWND edit = m_dialog.GetDlgItem(IDC_TEST_EDIT);
-    m_dialog.UIEnable(IDC_TEST_CHECK, false);
-    m_dialog.UISetCheck(IDC_TEST_CHECK, BST_CHECKED);
-    m_dialog.UIEnable(IDC_TEST_EDIT, false);  // not in the map: ignored
-    EXPECT_TRUE(::IsWindowEnabled(check)) << "nothing changes before the update";
-
-    m_dialog.UIUpdateChildWindows();
-    EXPECT_FALSE(::IsWindowEnabled(check));
-    EXPECT_EQ(::SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_TRUE(::IsWindowEnabled(edit));
-
-    ::EnableWindow(check, TRUE);
-    m_dialog.UIUpdateChildWindows();
-    EXPECT_TRUE(::IsWindowEnabled(check)) << "an unchanged state is not applied again";
 }
 
 }  // namespace
