@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kDefault[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr const char* kDefault = kDefaultAlphabet;
 
 // Random bytes without zeros, so that IsBinary has to look at every byte.
 std::string NonZeroBytes(size_t length) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-const char kDefault[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr const char* kDefault = kDefaultAlphabet;
 
 // Chunks stay in the caches; encoding needs whole 3-byte groups, decoding whole 4-character
 // groups, until the end.

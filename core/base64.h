@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // An alphabet is 65 characters: the digits of the 6-bit values 0 to 63, then the pad character.
+inline constexpr size_t kAlphabetLength = 65;
+
+// Standard Base64 with "=" as pad character.
+inline constexpr char kDefaultAlphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+static_assert(sizeof kDefaultAlphabet == kAlphabetLength + 1);
 
 // Base64 text of `length` bytes; `data` may be null when `length` is 0.
 std::string Base64Encode(const unsigned char* data, uint32_t length, const char* alphabet);

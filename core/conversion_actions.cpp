@@ -10,12 +10,6 @@
 #include "core/hexdump.h"
 #include "ui/main_dlg.h"
 
-namespace {
-
-constexpr size_t kAlphabetLength = 65;
-
-}  // namespace
-
 // A multi-line edit box sends no EN_UPDATE for text set by the program; the flag keeps
 // it that way should one ever arrive.
 void CMainDlg::SetInputText(const char* text) {
@@ -28,16 +22,13 @@ void CMainDlg::ReadInputBox() {
     if (m_inputFromFile) {
         return;
     }
-    delete[] m_input;
-    m_input = nullptr;
-    m_inputSize = 0;
+    m_input.Release();  // before the new one: a large input is not held twice
 
     const HWND box = GetDlgItem(IDC_EDIT_INPUT);
     const int length = std::max(::GetWindowTextLengthA(box), 0);
     // Two zero bytes of room: the copy's terminator and the one the buffer always ends in.
-    m_input = new unsigned char[static_cast<size_t>(length) + 2]();
-    m_inputSize = static_cast<uint32_t>(length);
-    ::GetWindowTextA(box, reinterpret_cast<char*>(m_input), length + 2);
+    m_input = ByteBuffer::Zeroed(static_cast<size_t>(length) + 2, static_cast<uint32_t>(length));
+    ::GetWindowTextA(box, reinterpret_cast<char*>(m_input.data()), length + 2);
 }
 
 // The codec reads 65 characters; an alphabet of any other length would make it read
@@ -49,7 +40,7 @@ const char* CMainDlg::Alphabet() const {
 
 void CMainDlg::EncodeInput() {
     ReadInputBox();
-    m_output = Base64Encode(m_input, m_inputSize, Alphabet());
+    m_output = Base64Encode(m_input.data(), m_input.size(), Alphabet());
     // A negative line length (possible from the command line) means no wrapping.
     m_output = WrapLines(m_output, std::max(m_settings->space, 0));
     SetDlgItemTextA(IDC_EDIT_OUTPUT, m_output.c_str());
@@ -59,25 +50,23 @@ void CMainDlg::EncodeInput() {
 
 void CMainDlg::DecodeInput() {
     ReadInputBox();
-    std::string text = TextUpToZero(m_input, m_inputSize);
+    std::string text = TextUpToZero(m_input.data(), m_input.size());
     RemoveLineBreaks(text);
 
     const uint32_t size = Base64Decode(nullptr, text, Alphabet());
-    delete[] m_decoded;
-    m_decoded = nullptr;
-    m_decodedSize = 0;
-    m_decoded = new unsigned char[size];
-    m_decodedSize = Base64Decode(m_decoded, std::move(text), Alphabet());
+    m_decoded.Release();
+    m_decoded = ByteBuffer::Zeroed(size, 0);
+    m_decoded.SetSize(Base64Decode(m_decoded.data(), std::move(text), Alphabet()));
 
     EnableDlgItem(IDC_CHECK_BINARY, true);
-    const bool binary = IsBinary(m_decoded, m_decodedSize);
+    const bool binary = IsBinary(m_decoded.data(), m_decoded.size());
     CheckDlgButton(IDC_CHECK_BINARY, binary ? BST_CHECKED : BST_UNCHECKED);
     ShowDecoded(binary);
 }
 
 void CMainDlg::ShowDecoded(bool asHexDump) const {
-    const std::string text =
-        asHexDump ? HexDump(m_decoded, m_decodedSize) : TextUpToZero(m_decoded, m_decodedSize);
+    const std::string text = asHexDump ? HexDump(m_decoded.data(), m_decoded.size())
+                                       : TextUpToZero(m_decoded.data(), m_decoded.size());
     SetDlgItemTextA(IDC_EDIT_OUTPUT, text.c_str());
 }
 

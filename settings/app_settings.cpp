@@ -11,7 +11,6 @@ constexpr char kSection[] = "app";
 constexpr int32_t kDefaultNewline = 0;
 constexpr int32_t kDefaultSpace = 76;
 constexpr int32_t kDefaultMode = 0;
-constexpr size_t kAlphabetLength = 65;
 
 // The INI file beside the executable, named after it. None when the executable's path
 // is unknown: a guessed location could overwrite another program's file.

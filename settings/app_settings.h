@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/base64.h"
+
 // The one settings record of the process. Owned by the start-up function; everybody
 // else holds a plain pointer. Read from the INI file beside the executable on
 // construction, written back only by an explicit Save.
@@ -20,7 +22,3 @@ struct AppSettings {
     // Never reports failure: a write that fails leaves the file as it was.
     void Save() const;
 };
-
-// Standard Base64 with "=" as pad character: the alphabet when none valid is stored.
-inline constexpr char kDefaultAlphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";

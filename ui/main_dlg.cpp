@@ -6,10 +6,6 @@
 
 const std::string g_appTitle = "Quorvel v1.10";
 
-CMainDlg::~CMainDlg() {
-    ReleaseBuffers();
-}
-
 // Tested in order. Messages without an entry, and the input box's other
 // notifications, get the dialog's default processing.
 const tk::MessageMap<CMainDlg>& CMainDlg::GetMessageMap() {
@@ -45,7 +41,8 @@ LRESULT CMainDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
     // The edit box's default limit of about 30,000 characters would cut pasted text and
     // refuse typing into a box that holds a loaded file; only memory limits the input.
     ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_INPUT, EM_SETLIMITTEXT, 0, 0);
-    ReleaseBuffers();
+    m_input.Release();
+    m_decoded.Release();
     m_inputFromFile = false;
     ::DragAcceptFiles(m_hWnd, TRUE);
 
@@ -61,7 +58,8 @@ LRESULT CMainDlg::OnDestroy(WPARAM /*wParam*/, LPARAM /*lParam*/) {
         loop->RemoveIdleHandler(this);
     }
     m_settings->Save();
-    ReleaseBuffers();
+    m_input.Release();
+    m_decoded.Release();
     return 0;
 }
 
@@ -81,13 +79,4 @@ void CMainDlg::SetAppIcons() const {
     };
     SetIcon(load(SM_CXICON, SM_CYICON), true);
     SetIcon(load(SM_CXSMICON, SM_CYSMICON), false);
-}
-
-void CMainDlg::ReleaseBuffers() {
-    delete[] m_input;
-    m_input = nullptr;
-    m_inputSize = 0;
-    delete[] m_decoded;
-    m_decoded = nullptr;
-    m_decodedSize = 0;
 }

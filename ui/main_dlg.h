@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/byte_buffer.h"
 #include "res/resource.h"
 #include "settings/app_settings.h"
 #include "toolkit/dialog.h"
@@ -26,7 +27,6 @@ public:
     enum { IDD = IDD_MAINDLG };
 
     CMainDlg() = default;
-    ~CMainDlg();
 
     static const tk::MessageMap<CMainDlg>& GetMessageMap();
 
@@ -40,15 +40,12 @@ public:
     // Sets the input box's text without it counting as the user's edit.
     void SetInputText(const char* text);
 
-    // Conversion state. Owned arrays are made with new[] and released with delete[];
-    // m_input is always followed by at least one zero byte.
-    unsigned char* m_input = nullptr;
-    uint32_t m_inputSize = 0;
+    // Conversion state. m_input's bytes are always followed by at least one zero byte.
+    ByteBuffer m_input;                 // the box text, or a loaded file
     bool m_inputFromFile = false;       // m_input holds a loaded file, not the box text
     AppSettings* m_settings = nullptr;  // not owned; set before the window is created
     std::string m_output;               // the last encoded text, wrapped
-    unsigned char* m_decoded = nullptr;
-    uint32_t m_decodedSize = 0;
+    ByteBuffer m_decoded;               // the last decoded bytes
 
 private:
     LRESULT OnInitDialog(WPARAM focusWindow, LPARAM initParam);
@@ -60,7 +57,6 @@ private:
     LRESULT OnInputUpdate(WORD code, WORD id, HWND control);
 
     void SetAppIcons() const;
-    void ReleaseBuffers();
     void ReadInputBox();
     void ConvertInput();
     void ShowDecoded(bool asHexDump) const;

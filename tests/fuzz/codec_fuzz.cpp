@@ -16,7 +16,7 @@
 
 namespace {
 
-const char kDefault[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr const char* kDefault = kDefaultAlphabet;
 
 void Fail(const char* what) {
     std::fprintf(stderr, "codec_fuzz: %s differs from the reference\n", what);
@@ -47,10 +47,10 @@ std::string PickAlphabet(const uint8_t*& data, size_t& size) {
             }
             break;
         default:
-            if (size >= 65) {
-                alphabet.assign(reinterpret_cast<const char*>(data), 65);
-                data += 65;
-                size -= 65;
+            if (size >= kAlphabetLength) {
+                alphabet.assign(reinterpret_cast<const char*>(data), kAlphabetLength);
+                data += kAlphabetLength;
+                size -= kAlphabetLength;
             }
             break;
     }
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckDecode(text, alphabet);
     std::string digits(size, '\0');
     for (size_t i = 0; i < size; ++i) {
-        digits[i] = alphabet[data[i] % 65];
+        digits[i] = alphabet[data[i] % kAlphabetLength];
     }
     CheckDecode(digits, alphabet);
 

@@ -2,6 +2,7 @@
 // drives its main dialog through the controls, as a user's input would arrive.
 #include "tests/gui/quorvel_driver.h"
 
+#include "core/base64.h"
 #include "res/resource.h"
 #include "tests/support/hex.h"
 
@@ -16,9 +17,6 @@
 namespace {
 
 using gui::GetText;
-
-constexpr char kStandardAlphabet[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
 
 class MainDialogTest : public ::testing::Test {
 protected:
@@ -332,52 +330,6 @@ TEST_F(MainDialogTest, MinimisedShowStateOpensTheWindowMinimised) {
     EXPECT_TRUE(IsIconic(app_->Dialog()));
 }
 
-// The dialog posts the command of the saved mode to itself before it is shown. A message
-// sent to it is handled before any posted one, so a query queued while the window is
-// still hidden (the loop has not run yet) sees the state before the posted command.
-void CALLBACK StoreResult(HWND, UINT, ULONG_PTR slot, LRESULT result) {
-    *reinterpret_cast<LRESULT*>(slot) = result;
-}
-
-TEST_F(MainDialogTest, NeitherModeIsSelectedBeforeThePostedModeCommand) {
-    app_ = std::make_unique<gui::QuorvelProcess>();
-    ASSERT_TRUE(app_->Started());
-    LRESULT checks[2] = {-1, -1};
-    bool queuedWhileHidden = false;
-    const ULONGLONG deadline = GetTickCount64() + gui::kDefaultTimeoutMs;
-    while (GetTickCount64() < deadline && !app_->HasExited()) {
-        HWND dialog = app_->FindDialog();
-        HWND encode = dialog ? GetDlgItem(dialog, IDC_RADIO_ENCODE) : nullptr;
-        HWND decode = dialog ? GetDlgItem(dialog, IDC_RADIO_DECODE) : nullptr;
-        if (encode == nullptr || decode == nullptr) {
-            continue;
-        }
-        SendMessageCallbackA(encode, BM_GETCHECK, 0, 0, StoreResult,
-                             reinterpret_cast<ULONG_PTR>(&checks[0]));
-        SendMessageCallbackA(decode, BM_GETCHECK, 0, 0, StoreResult,
-                             reinterpret_cast<ULONG_PTR>(&checks[1]));
-        queuedWhileHidden = !IsWindowVisible(dialog);
-        break;
-    }
-    // The answers arrive as callbacks while this thread looks at its own queue.
-    while (GetTickCount64() < deadline && (checks[0] == -1 || checks[1] == -1)) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageA(&message);
-        }
-        Sleep(1);
-    }
-    ASSERT_NE(checks[0], -1);
-    ASSERT_NE(checks[1], -1);
-    if (!queuedWhileHidden) {
-        GTEST_SKIP() << "the window was shown before the query was queued";
-    }
-    EXPECT_EQ(checks[0], BST_UNCHECKED);
-    EXPECT_EQ(checks[1], BST_UNCHECKED);
-    ASSERT_TRUE(app_->WaitUntilReady());
-    EXPECT_TRUE(gui::IsChecked(Control(IDC_RADIO_ENCODE)));
-}
-
 // ---- Closing ---------------------------------------------------------------------------
 
 enum class CloseBy { kEscape, kCloseBox, kEnterOnEncodeRadio, kEnterOnCheckBox };
@@ -483,7 +435,7 @@ TEST_F(MainDialogTest, IniIsWrittenOnlyAtExitWithTheLastSelectedMode) {
     EXPECT_EQ(ExitCode(), 2u);
     ASSERT_TRUE(gui::ReadFileBytes(app_->IniPath(), &ini));
     const std::vector<std::string> expected = {"[app]", "newline=0", "space=76",
-                                               std::string("chars=") + kStandardAlphabet, "mode=1"};
+                                               std::string("chars=") + kDefaultAlphabet, "mode=1"};
     EXPECT_EQ(Joined(Lines(ini)), Joined(expected));
 }
 
@@ -504,7 +456,7 @@ TEST_F(MainDialogTest, IniKeepsOtherContentAndTakesTheModeAtExit) {
     ASSERT_TRUE(gui::ReadFileBytes(app_->IniPath(), &ini));
     const std::vector<std::string> expected = {
         "; kept as it is", "[other]",  "key=value", "[app]",
-        "mode=0",          "space=40", "newline=0", std::string("chars=") + kStandardAlphabet};
+        "mode=0",          "space=40", "newline=0", std::string("chars=") + kDefaultAlphabet};
     EXPECT_EQ(Joined(Lines(ini)), Joined(expected));
 }
 

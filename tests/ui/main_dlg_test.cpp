@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr char kStandard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
-
 std::string IniPath() {
     return GetExeDirectory() + GetExeBaseName() + ".ini";
 }
@@ -32,7 +30,7 @@ std::string WindowText(HWND window) {
 
 std::string ReferenceEncode(const std::string& bytes) {
     return reference::Base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                   static_cast<uint32_t>(bytes.size()), kStandard);
+                                   static_cast<uint32_t>(bytes.size()), kDefaultAlphabet);
 }
 
 class MainDlgTest : public ::testing::Test {
@@ -149,8 +147,8 @@ TEST_F(MainDlgTest, CloseCommandsDestroyTheWindowQuitWithTheirIdAndSaveTheSettin
         EXPECT_EQ(m_quitCode, id);
         EXPECT_EQ(::GetPrivateProfileIntA("app", "mode", -1, IniPath().c_str()), 1)
             << "command " << id;
-        EXPECT_EQ(m_dialog.m_input, nullptr);
-        EXPECT_EQ(m_dialog.m_decoded, nullptr);
+        EXPECT_EQ(m_dialog.m_input.data(), nullptr);
+        EXPECT_EQ(m_dialog.m_decoded.data(), nullptr);
     }
 }
 
@@ -195,7 +193,7 @@ TEST_F(MainDlgTest, EncodingTakesTheBytesOfTheAnsiText) {
     const std::string japanese = "\x93\xFA\x96\x7B\x8C\xEA";  // 日本語 in code page 932
     Encode(japanese);
     EXPECT_EQ(Output(), ReferenceEncode(japanese) + "\r\n");
-    EXPECT_EQ(m_dialog.m_inputSize, japanese.size());
+    EXPECT_EQ(m_dialog.m_input.size(), japanese.size());
 }
 
 TEST_F(MainDlgTest, AnAlphabetOfAnotherLengthIsReplacedByTheStandardOne) {
@@ -203,7 +201,7 @@ TEST_F(MainDlgTest, AnAlphabetOfAnotherLengthIsReplacedByTheStandardOne) {
     m_settings.chars = "ABC";
     Encode("hello");
     EXPECT_EQ(Output(), "aGVsbG8=\r\n");
-    m_settings.chars = std::string(kStandard).substr(0, 64) + "*";
+    m_settings.chars = std::string(kDefaultAlphabet).substr(0, 64) + "*";
     Encode("A");
     EXPECT_EQ(Output(), "QQ**\r\n");
 }
@@ -218,7 +216,7 @@ TEST_F(MainDlgTest, DecodingIgnoresLineBreaksAndShowsTextWithTheCheckBoxClear) {
     }
     Decode("QQA=");  // 41 00: the only zero is the last byte, so it is text
     EXPECT_EQ(Output(), "A");
-    EXPECT_EQ(m_dialog.m_decodedSize, 2u);
+    EXPECT_EQ(m_dialog.m_decoded.size(), 2u);
     EXPECT_FALSE(Checked(IDC_CHECK_BINARY));
     Decode("");
     EXPECT_EQ(Output(), "");
@@ -271,9 +269,8 @@ TEST_F(MainDlgTest, ALoadedFileIsTheInputUntilTheUserTypes) {
     // What loading a file leaves: its bytes with a zero after them, the path in the
     // title, and the box showing the text up to the first zero.
     const unsigned char file[] = {'Q', 'U', 'I', '=', 0x00, 'x', 'y'};
-    m_dialog.m_input = new unsigned char[sizeof file + 1]();
-    std::copy(std::begin(file), std::end(file), m_dialog.m_input);
-    m_dialog.m_inputSize = sizeof file;
+    m_dialog.m_input = ByteBuffer::Zeroed(sizeof file + 1, sizeof file);
+    std::copy(std::begin(file), std::end(file), m_dialog.m_input.data());
     m_dialog.SetInputText("QUI=");
     m_dialog.SetWindowTextA(("C:\\in.bin - " + g_appTitle).c_str());
     m_dialog.m_inputFromFile = true;
@@ -298,6 +295,7 @@ TEST_F(MainDlgTest, ALoadedFileIsTheInputUntilTheUserTypes) {
 TEST_F(MainDlgTest, AMissingFileBufferCountsAsEmptyInput) {
     Open();
     m_dialog.SetInputText("QUJD");
+    m_dialog.m_input.Release();
     m_dialog.m_inputFromFile = true;  // a load that found no file: m_input stays null
     m_dialog.EncodeInput();
     EXPECT_EQ(Output(), "");

@@ -189,6 +189,39 @@ TEST_F(MessageLoopTest, AFilterMayRemoveFiltersWhileTheOfferRuns) {
     EXPECT_EQ(journal, (std::vector<std::string>{"oldest"}));
 }
 
+// While an offer runs, a filter removes itself and registers another, then comes back.
+TEST_F(MessageLoopTest, FiltersAddedDuringAnOfferWaitForTheNextOne) {
+    std::vector<std::string> journal;
+    RecordingFilter oldest("oldest", journal), added("added", journal);
+    tk::CMessageLoop loop;
+    struct Swapper : tk::CMessageFilter {
+        Swapper(tk::CMessageLoop& l, tk::CMessageFilter* a, std::vector<std::string>& j)
+            : loop(l), add(a), journal(j) {}
+        bool PreTranslateMessage(MSG*) override {
+            journal.push_back("swapper");
+            loop.RemoveMessageFilter(this);
+            loop.AddMessageFilter(add);
+            loop.AddMessageFilter(this);
+            return false;
+        }
+        tk::CMessageLoop& loop;
+        tk::CMessageFilter* add;
+        std::vector<std::string>& journal;
+    } swapper(loop, &added, journal);
+    loop.AddMessageFilter(&oldest);
+    loop.AddMessageFilter(&swapper);
+
+    MSG msg{};
+    msg.message = kProbe;
+    EXPECT_FALSE(loop.PreTranslateMessage(&msg));
+    EXPECT_EQ(journal, (std::vector<std::string>{"swapper", "oldest"}));
+    journal.clear();
+    EXPECT_FALSE(loop.PreTranslateMessage(&msg));
+    EXPECT_EQ(journal, (std::vector<std::string>{"swapper", "added", "oldest"}))
+        << "newest first: the swapper came back after the one it added";
+    EXPECT_FALSE(loop.AddMessageFilter(&swapper)) << "registered once";
+}
+
 class CountingIdle : public tk::CIdleHandler {
 public:
     bool OnIdle() override {

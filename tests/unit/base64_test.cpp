@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kDefault = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+const std::string kDefault = kDefaultAlphabet;
 
 std::string WithCharAt(std::string alphabet, size_t position, char c) {
     alphabet[position] = c;
@@ -234,7 +234,7 @@ std::string RandomAlphabet(std::mt19937& rng, int kind) {
                 all += static_cast<char>(i);
             }
             std::shuffle(all.begin(), all.end(), rng);
-            alphabet = all.substr(0, 65);
+            alphabet = all.substr(0, kAlphabetLength);
             break;
         }
         case 2: {

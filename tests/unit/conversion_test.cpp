@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kDefault[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr const char* kDefault = kDefaultAlphabet;
 
 std::string EncodeText(const std::string& bytes) {
     return Base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()),

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// An owned byte array and the count of its bytes in use. The array may be larger than the
+// count (room for terminating zeros, or a decoder's worst case). Moving hands the array
+// over; copying is not possible, so no path can release it twice or forget it.
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+
+    // `capacity` zero bytes of which the first `size` are in use; throws std::bad_alloc.
+    static ByteBuffer Zeroed(size_t capacity, uint32_t size) {
+        ByteBuffer buffer;
+        buffer.m_bytes.reset(new unsigned char[capacity]());
+        buffer.m_capacity = capacity;
+        buffer.m_size = size <= capacity ? size : static_cast<uint32_t>(capacity);
+        return buffer;
+    }
+
+    // Null when nothing is held.
+    unsigned char* data() { return m_bytes.get(); }
+    const unsigned char* data() const { return m_bytes.get(); }
+    uint32_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
+
+    // Never beyond the array.
+    void SetSize(uint32_t size) {
+        m_size = size <= m_capacity ? size : static_cast<uint32_t>(m_capacity);
+    }
+
+    // Gives the array back; null and 0 afterwards.
+    void Release() { *this = ByteBuffer(); }
+
+private:
+    std::unique_ptr<unsigned char[]> m_bytes;
+    size_t m_capacity = 0;
+    uint32_t m_size = 0;
+};
