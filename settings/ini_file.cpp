@@ -1,26 +1,47 @@
 #include "settings/ini_file.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <algorithm>
 #include <memory>
 
 namespace {
 
-// The buffer for the module file name; the ANSI path functions handle no longer path.
-constexpr DWORD kModulePathSize = MAX_PATH;
+// The longest path that Windows knows, 32,767 UTF-16 units, takes at most twice as many
+// bytes in code page 932.
+constexpr DWORD kLongestModulePath = 2 * 32767;
 
-// The running executable's full path, or empty when it does not fit the buffer: a
-// truncated path would put the INI file into another folder under another name.
+// The running executable's full path, or empty when it cannot be obtained: a truncated
+// path would put the INI file into another folder under another name. The buffer grows
+// until the whole path fits, however deep the folder.
 std::string GetModulePath() {
-    char buffer[kModulePathSize] = {};
-    // A path that fills the whole buffer has been cut.
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, kModulePathSize);
-    if (length == 0 || length >= kModulePathSize) {
-        return std::string();
+    for (DWORD size = MAX_PATH; size <= 2 * kLongestModulePath; size *= 2) {
+        std::string buffer(size, '\0');
+        const DWORD length = GetModuleFileNameA(nullptr, &buffer[0], size);
+        if (length == 0) {
+            return std::string();
+        }
+        // A path that fills the buffer has been cut. Wine may also cut it short of the end,
+        // before a double-byte character that did not fit, and report no error: only a
+        // path with two bytes to spare is surely whole.
+        if (length + 2 < size) {
+            buffer.resize(length);
+            return buffer;
+        }
     }
-    return std::string(buffer, length);
+    return std::string();
+}
+
+// The position just after the last backslash. Walks by characters, not bytes: the trail
+// byte of a double-byte character such as 0x95 0x5C can equal a backslash.
+size_t FileNameStart(const std::string& path) {
+    size_t start = 0;
+    for (const char* p = path.c_str(); *p != 0; p = CharNextA(p)) {
+        if (*p == '\\') {
+            start = static_cast<size_t>(p - path.c_str()) + 1;
+        }
+    }
+    return start;
 }
 
 bool IsExistingDirectory(const std::string& path) {
@@ -66,16 +87,8 @@ bool IniFile::SetString(const char* section, const char* key, const char* value)
 }
 
 std::string GetExeDirectory() {
-    std::string modulePath = GetModulePath();
-    if (modulePath.empty()) {
-        return std::string();
-    }
-    // The directory is shorter than the module path, so the added backslash fits.
-    char buffer[kModulePathSize] = {};
-    modulePath.copy(buffer, modulePath.size());
-    PathRemoveFileSpecA(buffer);
-    PathAddBackslashA(buffer);
-    return std::string(buffer);
+    const std::string modulePath = GetModulePath();
+    return modulePath.substr(0, FileNameStart(modulePath));
 }
 
 std::string GetExeBaseName() {
@@ -83,7 +96,7 @@ std::string GetExeBaseName() {
     if (modulePath.empty()) {
         return std::string();
     }
-    const std::string fileName = PathFindFileNameA(modulePath.c_str());
+    const std::string fileName = modulePath.substr(FileNameStart(modulePath));
     // '.' is never a trail byte in code page 932. A name without a dot is all base name.
     const size_t dot = fileName.rfind('.');
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);

@@ -15,6 +15,7 @@
 #include "core/hexdump.h"
 #include "res/resource.h"
 #include "settings/app_settings.h"
+#include "tests/support/win_handle.h"
 
 #include <psapi.h>
 
@@ -167,10 +168,7 @@ private:
 };
 
 std::string ReadBox(HWND box) {
-    const int length = GetWindowTextLengthA(box);
-    std::string text(static_cast<size_t>(length) + 2, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(box, &text[0], length + 2)));
-    return text;
+    return testing_support::WindowText(box);
 }
 
 void MoveCaretToEnd(HWND edit) {

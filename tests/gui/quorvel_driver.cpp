@@ -69,27 +69,6 @@ std::string UniqueFolderName() {
 
 // ---- Handles and files ------------------------------------------------------------------
 
-UniqueHandle& UniqueHandle::operator=(UniqueHandle&& other) noexcept {
-    if (this != &other) {
-        Reset();
-        handle_ = other.Release();
-    }
-    return *this;
-}
-
-HANDLE UniqueHandle::Release() {
-    HANDLE handle = handle_;
-    handle_ = nullptr;
-    return handle;
-}
-
-void UniqueHandle::Reset() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
-        CloseHandle(handle_);
-    }
-    handle_ = nullptr;
-}
-
 TempFolder::TempFolder() {
     char base[MAX_PATH + 1] = {};
     GetTempPathA(sizeof base, base);
@@ -133,8 +112,7 @@ std::string QuorvelExePath() {
 bool ReadFileBytes(const std::string& path, std::string* bytes) {
     UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, 0, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        file.Release();
+    if (!file.IsValid()) {
         return false;
     }
     bytes->clear();
@@ -149,8 +127,7 @@ bool ReadFileBytes(const std::string& path, std::string* bytes) {
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     UniqueHandle file(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        file.Release();
+    if (!file.IsValid()) {
         return false;
     }
     DWORD written = 0;

@@ -9,28 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/win_handle.h"
+
 namespace gui {
 
 // Long enough for a cold wineserver; a warm one needs well under a second.
 inline constexpr DWORD kDefaultTimeoutMs = 15000;
 
-class UniqueHandle {
-public:
-    UniqueHandle() = default;
-    explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.Release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept;
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    ~UniqueHandle() { Reset(); }
-
-    HANDLE Get() const { return handle_; }
-    HANDLE Release();
-    void Reset();
-
-private:
-    HANDLE handle_ = nullptr;
-};
+using testing_support::UniqueHandle;
 
 // A new, empty folder under the temporary directory, removed with its files on destruction.
 class TempFolder {

@@ -13,6 +13,7 @@
 #include "settings/ini_file.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/reference_codec.h"
+#include "tests/support/win_handle.h"
 #include "toolkit/app_module.h"
 
 namespace {
@@ -21,12 +22,7 @@ std::string IniPath() {
     return GetExeDirectory() + GetExeBaseName() + ".ini";
 }
 
-std::string WindowText(HWND window) {
-    const int length = ::GetWindowTextLengthA(window);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(::GetWindowTextA(window, &text[0], length + 1));
-    return text;
-}
+using testing_support::WindowText;
 
 std::string ReferenceEncode(const std::string& bytes) {
     return reference::Base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()),

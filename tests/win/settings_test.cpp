@@ -16,6 +16,7 @@
 #include "settings/app_settings.h"
 #include "settings/ini_file.h"
 #include "tests/support/hex.h"
+#include "tests/support/win_handle.h"
 
 namespace fs = std::filesystem;
 
@@ -54,30 +55,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 // ---- Files and processes ----------------------------------------------------------
 
-class Handle {
-public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
-    ~Handle() {
-        if (IsValid()) {
-            CloseHandle(m_handle);
-        }
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-
-    bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
-    HANDLE Get() const { return m_handle; }
-    HANDLE* Receive() { return &m_handle; }
-    void Close() {
-        if (IsValid()) {
-            CloseHandle(m_handle);
-        }
-        m_handle = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE m_handle;
-};
+using Handle = testing_support::UniqueHandle;
 
 // Some folders here are deeper than MAX_PATH allows without the "\\?\" prefix.
 std::wstring Extended(const fs::path& path) {
@@ -213,7 +191,7 @@ ProbeResult RunProbe(const fs::path& exe, const std::wstring& arguments,
     }
     const Handle processHandle(process.hProcess);
     const Handle threadHandle(process.hThread);
-    writeEnd.Close();
+    writeEnd.Reset();
     result.output = ReadAll(readEnd.Get());
     WaitForSingleObject(processHandle.Get(), INFINITE);
     GetExitCodeProcess(processHandle.Get(), &result.exitCode);
@@ -495,36 +473,30 @@ fs::path FolderForExePath(const fs::path& root, size_t length) {
     return folder / last;
 }
 
-TEST_F(SettingsTest, ExecutablePathOfMaxPathBytesOrMoreReadsDefaultsAndWritesNothing) {
-    struct Case {
-        size_t length;
-        bool fits;
-    };
-    for (const Case c : {Case{259, true}, Case{260, false}, Case{300, false}}) {
-        const std::string context = "executable path of " + std::to_string(c.length) + " bytes";
-        const fs::path caseRoot = m_root / std::to_wstring(c.length);
-        const fs::path folder = FolderForExePath(caseRoot, c.length);
-        const fs::path exe = InstallProbe(folder, L"my.tool.exe");
-        ASSERT_EQ(Ansi(exe.wstring()).size(), c.length);
-        WriteBytes(folder / L"my.tool.ini", "[app]\r\nnewline=2\r\n");
-        const std::set<std::wstring> before = IniFilesBelowRoot();
+// The old MAX_PATH buffer cut paths of 260 bytes and more; Wine may also cut a path short
+// of the buffer's end, before a double-byte character. Each length runs below two roots
+// of different parity, so that the kanji fall on both sides of any cut. Kanji count two
+// bytes each, so 420 bytes stay within what Wine can start (below MAX_PATH units).
+TEST_F(SettingsTest, ExecutablePathsBeyondMaxPathBytesKeepTheirSettings) {
+    for (const std::wstring parity : {L"", L"x"}) {
+        for (const size_t length : {259, 260, 300, 420}) {
+            const std::string context = "executable path of " + std::to_string(length) +
+                                        " bytes, root parity " + std::to_string(parity.size());
+            const fs::path caseRoot = m_root / (std::to_wstring(length) + parity);
+            const fs::path folder = FolderForExePath(caseRoot, length);
+            const fs::path exe = InstallProbe(folder, L"my.tool.exe");
+            ASSERT_EQ(Ansi(exe.wstring()).size(), length);
+            WriteBytes(folder / L"my.tool.ini", "[app]\r\nnewline=2\r\n");
 
-        const ProbeResult where = Run(exe, L"where");
-        const Record saved = {1, 8, kRepeated, 1};
-        const ProbeResult loaded = Run(exe, L"load");
-        Run(exe, SaveArguments(saved));
-        if (c.fits) {
+            const ProbeResult where = Run(exe, L"where");
             EXPECT_EQ(where["directory"], Hex(Ansi(folder.wstring()) + "\\", "")) << context;
-            ExpectRecord(loaded, {2, 76, kStandard, 0}, context);
+            EXPECT_EQ(where["base"], Hex("my.tool", "")) << context;
+            ExpectRecord(Run(exe, L"load"), {2, 76, kStandard, 0}, context);
+            const Record saved = {1, 8, kRepeated, 1};
+            Run(exe, SaveArguments(saved));
             ExpectRecord(Run(exe, L"load"), saved, context + ", read back");
-        } else {
-            EXPECT_EQ(where["directory"], "") << context;
-            EXPECT_EQ(where["base"], "") << context;
-            ExpectRecord(loaded, kDefaults, context);
-            EXPECT_EQ(ReadBytes(folder / L"my.tool.ini"), "[app]\r\nnewline=2\r\n") << context;
+            RemoveTree(caseRoot);
         }
-        EXPECT_EQ(IniFilesBelowRoot(), before) << context;
-        RemoveTree(caseRoot);
     }
 }
 
