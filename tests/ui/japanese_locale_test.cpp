@@ -1,5 +1,7 @@
 #include "ui/japanese_locale.h"
 
+#include "cmdline/command_line_parser.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -65,6 +67,16 @@ TEST_F(JapaneseLocaleTest, TextThatIsNoNumberIsRejected) {
         EXPECT_THROW(boost::lexical_cast<int>(std::string(text)), boost::bad_lexical_cast)
             << "text \"" << text << "\"";
     }
+}
+
+// The line length option reads grouped digits because of the program's locale set-up.
+TEST_F(JapaneseLocaleTest, CommandLineReadsGroupedIntegers) {
+    CommandLineParser parser(L"prog.exe -s:1,000 -n:2");
+    parser.AddOption(L"s", kIntOption);
+    parser.AddOption(L"n", kIntOption);
+    parser.Parse();
+    EXPECT_EQ(parser.GetOptionInt(L"s"), 1000);
+    EXPECT_EQ(parser.GetOptionInt(L"n"), 2);
 }
 
 TEST_F(JapaneseLocaleTest, CRuntimeUsesCodePage932) {
