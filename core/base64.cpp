@@ -70,7 +70,41 @@ void EncodeTail(const unsigned char* in, size_t count, const char* alphabet, cha
     out[3] = alphabet[kPadPosition];
 }
 
-#ifdef QUORVEL_AVX2
+#ifdef QUORVEL_VECTOR
+// Spreads the bytes so that each 32-bit lane holds one group, lane bytes b1 b0 b2 b1: the
+// 16-bit halves hold b0:b1 and b1:b2, high byte first.
+#define QUORVEL_SPREAD_GROUPS 1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10
+
+// 12 bytes into 16 digits a step, as the AVX2 path below does it in each half.
+QUORVEL_TARGET_SSE41 size_t EncodeGroupsSse41(const unsigned char* in, size_t length,
+                                              const char* alphabet, char* out) {
+    __m128i digits[4];
+    for (int i = 0; i < 4; ++i) {
+        digits[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alphabet + 16 * i));
+    }
+    const __m128i spread = _mm_setr_epi8(QUORVEL_SPREAD_GROUPS);
+    size_t done = 0;
+    // A step loads 16 bytes and uses 12.
+    for (; length - done >= 16; done += 12, out += 16) {
+        const __m128i bytes =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done)), spread);
+        const __m128i fields02 = _mm_mulhi_epu16(_mm_and_si128(bytes, _mm_set1_epi32(0x0FC0FC00)),
+                                                 _mm_set1_epi32(0x04000040));
+        const __m128i fields13 = _mm_mullo_epi16(_mm_and_si128(bytes, _mm_set1_epi32(0x003F03F0)),
+                                                 _mm_set1_epi32(0x01000010));
+        const __m128i field = _mm_or_si128(fields02, fields13);
+        const __m128i bit4 = _mm_slli_epi16(field, 3);
+        const __m128i bit5 = _mm_slli_epi16(field, 2);
+        const __m128i digits0to31 = _mm_blendv_epi8(_mm_shuffle_epi8(digits[0], field),
+                                                    _mm_shuffle_epi8(digits[1], field), bit4);
+        const __m128i digits32to63 = _mm_blendv_epi8(_mm_shuffle_epi8(digits[2], field),
+                                                     _mm_shuffle_epi8(digits[3], field), bit4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_blendv_epi8(digits0to31, digits32to63, bit5));
+    }
+    return done;
+}
+
 // 24 bytes into 32 digits a step: the bytes are spread so that each 32-bit lane holds one
 // group, multiplies move its four 6-bit fields into separate bytes, and each field's digit
 // comes from four 16-entry shuffles picked by the field's bits 4 and 5.
@@ -81,9 +115,7 @@ QUORVEL_TARGET_AVX2 size_t EncodeGroupsAvx2(const unsigned char* in, size_t leng
         digits[i] = _mm256_broadcastsi128_si256(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(alphabet + 16 * i)));
     }
-    // Lane bytes b1 b0 b2 b1: the 16-bit halves hold b0:b1 and b1:b2, high byte first.
-    const __m256i spread = _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, 1, 0,
-                                            2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
+    const __m256i spread = _mm256_setr_epi8(QUORVEL_SPREAD_GROUPS, QUORVEL_SPREAD_GROUPS);
     size_t done = 0;
     // A step loads 16 bytes at +0 and at +12, so it needs 28 bytes.
     for (; length - done >= 28; done += 24, out += 32) {
@@ -143,12 +175,15 @@ size_t EncodeGroups(const unsigned char* in, size_t length, const char* alphabet
                     const DigitPairs* pairs, char* out) {
     // Each faster path leaves a tail for the next.
     size_t done = 0;
-#ifdef QUORVEL_AVX2
-    if (HasAvx512Vbmi()) {
+#ifdef QUORVEL_VECTOR
+    if (PathAtLeast(CodecPath::Avx512)) {
         done = EncodeGroupsAvx512(in, length, alphabet, out);
     }
-    if (HasAvx2()) {
+    if (PathAtLeast(CodecPath::Avx2)) {
         done += EncodeGroupsAvx2(in + done, length - done, alphabet, out + done / 3 * 4);
+    }
+    if (PathAtLeast(CodecPath::Sse41)) {
+        done += EncodeGroupsSse41(in + done, length - done, alphabet, out + done / 3 * 4);
     }
 #endif
     if (pairs) {
@@ -259,27 +294,75 @@ size_t DecodeRunScalar(const unsigned char* in, size_t groups, const DecodeTable
     return groups;
 }
 
-#ifdef QUORVEL_AVX2
+#ifdef QUORVEL_VECTOR
 // The value table as 16 windows of 16 bytes. Only windows that hold a non-zero value take
 // part: every other character decodes as 0, which adds nothing to an OR. For the default
 // alphabet that leaves 6 windows.
+// Plain bytes, not vectors: the object lives in the frame of a function that does not
+// align its stack.
 struct ValueWindows {
-    __m256i table[16];
-    __m256i key[16];
+    unsigned char table[16][16];
+    // The window's first character, in every byte.
+    unsigned char key[16][16];
     int count = 0;
 
-    QUORVEL_TARGET_AVX2 void Load(const DecodeTables& tables) {
+    explicit ValueWindows(const DecodeTables& tables) {
         for (int w = 0; w < 16; ++w) {
-            const __m128i values =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(tables.value + 16 * w));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(values, _mm_setzero_si128())) != 0xFFFF) {
-                table[count] = _mm256_broadcastsi128_si256(values);
-                key[count] = _mm256_set1_epi8(static_cast<char>(16 * w));
+            const unsigned char* values = tables.value + 16 * w;
+            if (std::any_of(values, values + 16, [](unsigned char v) { return v != 0; })) {
+                std::memcpy(table[count], values, 16);
+                std::memset(key[count], 16 * w, 16);
                 ++count;
             }
         }
     }
 };
+
+// A window's shuffle sees (c XOR key) + 0x70 with saturation: bit 7, which makes the shuffle
+// give 0, is clear exactly for the 16 characters of that window.
+constexpr char kOutsideWindow = 0x70;
+
+// v0 v1 v2 v3 -> v0:v1 and v2:v3 (12 bits each) -> v0:v1:v2:v3 (24 bits), by multiplies that
+// add neighbouring lanes.
+constexpr int kJoinFields = 0x01400140;
+constexpr int kJoinPairs = 0x00011000;
+
+// The 24 bits of each 32-bit lane, high byte first, to the front of each 128-bit half.
+#define QUORVEL_GATHER_GROUPS 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1
+
+// 4 groups (16 characters into 12 bytes) a step, while none holds the pad character among
+// its characters 2 to 4; returns the number of groups decoded. Stores only the 12 bytes.
+QUORVEL_TARGET_SSE41 size_t DecodeRunSse41(const unsigned char* in, size_t groups,
+                                           const DecodeTables& tables, const ValueWindows& windows,
+                                           unsigned char* out) {
+    const __m128i pad = _mm_set1_epi8(static_cast<char>(tables.pad));
+    // Characters 2 to 4 of each group.
+    constexpr uint32_t kCanEnd = 0xEEEE;
+    const __m128i gather = _mm_setr_epi8(QUORVEL_GATHER_GROUPS);
+    size_t g = 0;
+    for (; groups - g >= 4; g += 4, in += 16, out += 12) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        if (static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, pad))) & kCanEnd) {
+            break;
+        }
+        __m128i values = _mm_setzero_si128();
+        for (int w = 0; w < windows.count; ++w) {
+            const __m128i key = _mm_loadu_si128(reinterpret_cast<const __m128i*>(windows.key[w]));
+            const __m128i table =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(windows.table[w]));
+            const __m128i index =
+                _mm_adds_epu8(_mm_xor_si128(chars, key), _mm_set1_epi8(kOutsideWindow));
+            values = _mm_or_si128(values, _mm_shuffle_epi8(table, index));
+        }
+        const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(kJoinFields));
+        const __m128i groupBits = _mm_madd_epi16(pairs, _mm_set1_epi32(kJoinPairs));
+        const __m128i bytes = _mm_shuffle_epi8(groupBits, gather);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
+        const uint32_t last4 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 8)));
+        std::memcpy(out + 8, &last4, 4);
+    }
+    return g;
+}
 
 // 8 groups (32 characters into 24 bytes) a step, while none holds the pad character among
 // its characters 2 to 4; returns the number of groups decoded. Stores only the 24 bytes.
@@ -289,13 +372,8 @@ QUORVEL_TARGET_AVX2 size_t DecodeRunAvx2(const unsigned char* in, size_t groups,
     const __m256i pad = _mm256_set1_epi8(static_cast<char>(tables.pad));
     // Characters 2 to 4 of each group.
     constexpr uint32_t kCanEnd = 0xEEEEEEEE;
-    // A window's shuffle sees (c XOR key) + 0x70 with saturation: bit 7, which makes the
-    // shuffle give 0, is clear exactly for the 16 characters of that window.
-    const __m256i outside = _mm256_set1_epi8(0x70);
-    // The 24 bits of each 32-bit lane, high byte first, to the front of each 128-bit half,
-    // and the two halves' 12 bytes together.
-    const __m256i gather = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1,
-                                            2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i gather = _mm256_setr_epi8(QUORVEL_GATHER_GROUPS, QUORVEL_GATHER_GROUPS);
+    // The two halves' 12 bytes together.
     const __m256i joinHalves = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
     size_t g = 0;
     for (; groups - g >= 8; g += 8, in += 32, out += 24) {
@@ -305,13 +383,16 @@ QUORVEL_TARGET_AVX2 size_t DecodeRunAvx2(const unsigned char* in, size_t groups,
         }
         __m256i values = _mm256_setzero_si256();
         for (int w = 0; w < windows.count; ++w) {
+            const __m256i key = _mm256_broadcastsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(windows.key[w])));
+            const __m256i table = _mm256_broadcastsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(windows.table[w])));
             const __m256i index =
-                _mm256_adds_epu8(_mm256_xor_si256(chars, windows.key[w]), outside);
-            values = _mm256_or_si256(values, _mm256_shuffle_epi8(windows.table[w], index));
+                _mm256_adds_epu8(_mm256_xor_si256(chars, key), _mm256_set1_epi8(kOutsideWindow));
+            values = _mm256_or_si256(values, _mm256_shuffle_epi8(table, index));
         }
-        // v0 v1 v2 v3 -> v0:v1 and v2:v3 (12 bits each) -> v0:v1:v2:v3 (24 bits).
-        const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
-        const __m256i groupBits = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(kJoinFields));
+        const __m256i groupBits = _mm256_madd_epi16(pairs, _mm256_set1_epi32(kJoinPairs));
         const __m256i bytes =
             _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(groupBits, gather), joinHalves);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
@@ -355,9 +436,8 @@ QUORVEL_TARGET_AVX512VBMI size_t DecodeRunAvx512(const unsigned char* in, size_t
         const __m512i values = _mm512_mask_blend_epi8(
             _mm512_movepi8_mask(chars), _mm512_permutex2var_epi8(values00, chars, values40),
             _mm512_permutex2var_epi8(values80, chars, valuesC0));
-        // v0 v1 v2 v3 -> v0:v1 and v2:v3 (12 bits each) -> v0:v1:v2:v3 (24 bits).
-        const __m512i pairs = _mm512_maddubs_epi16(values, _mm512_set1_epi32(0x01400140));
-        const __m512i groupBits = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00011000));
+        const __m512i pairs = _mm512_maddubs_epi16(values, _mm512_set1_epi32(kJoinFields));
+        const __m512i groupBits = _mm512_madd_epi16(pairs, _mm512_set1_epi32(kJoinPairs));
         _mm512_mask_storeu_epi8(out, first48,
                                 _mm512_maskz_permutexvar_epi8(all, gather, groupBits));
     }
@@ -383,10 +463,7 @@ std::string Base64Encode(const unsigned char* data, uint32_t length, const char*
     text.resize(static_cast<size_t>(size));
     // The pair table pays off only where no vector path does the bulk of the work.
     std::optional<DigitPairs> pairs;
-#ifdef QUORVEL_AVX2
-    if (!HasAvx2())
-#endif
-    {
+    if (!PathAtLeast(CodecPath::Sse41)) {
         pairs.emplace(alphabet);
     }
     char* const out = &text[0];
@@ -406,13 +483,9 @@ uint32_t Base64Decode(unsigned char* out, std::string text, const char* alphabet
         return static_cast<uint32_t>(groups * 3);
     }
     const DecodeTables tables(alphabet);
-#ifdef QUORVEL_AVX2
-    const bool avx512 = HasAvx512Vbmi();
-    const bool avx2 = HasAvx2();
-    ValueWindows windows;
-    if (avx2) {
-        windows.Load(tables);
-    }
+#ifdef QUORVEL_VECTOR
+    const CodecPath path = ActiveCodecPath();
+    const ValueWindows windows(tables);
 #endif
     const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
     const size_t wholeGroups = length / 4;
@@ -421,13 +494,17 @@ uint32_t Base64Decode(unsigned char* out, std::string text, const char* alphabet
     // those the exact rules decode. Each faster path leaves a tail for the next.
     for (size_t g = 0; g < wholeGroups; ++g) {
         size_t run = 0;
-#ifdef QUORVEL_AVX2
-        if (avx512) {
+#ifdef QUORVEL_VECTOR
+        if (path >= CodecPath::Avx512) {
             run = DecodeRunAvx512(in + 4 * g, wholeGroups - 1 - g, tables, out + count);
         }
-        if (avx2) {
+        if (path >= CodecPath::Avx2) {
             run += DecodeRunAvx2(in + 4 * (g + run), wholeGroups - 1 - g - run, tables, windows,
                                  out + count + 3 * run);
+        }
+        if (path >= CodecPath::Sse41) {
+            run += DecodeRunSse41(in + 4 * (g + run), wholeGroups - 1 - g - run, tables, windows,
+                                  out + count + 3 * run);
         }
 #endif
         run += DecodeRunScalar(in + 4 * (g + run), wholeGroups - 1 - g - run, tables,

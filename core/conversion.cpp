@@ -1,12 +1,9 @@
 #include "core/conversion.h"
 
-#include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <boost/algorithm/string/replace.hpp>
+
+#include "core/cpu.h"
+#include "core/zero_scan.h"
 
 namespace {
 
@@ -20,6 +17,28 @@ size_t KeepNonBreaks(char* data, size_t from, size_t to, size_t kept) {
     }
     return kept;
 }
+
+#ifdef QUORVEL_VECTOR
+// Sixteen bytes a step while they hold no line break: this runs on every keystroke of the
+// decode mode, usually on text with a line break every 78 characters or none at all.
+// Handles the whole steps of `size`; returns how many bytes it looked at and sets `kept`.
+QUORVEL_TARGET_SSE2 size_t RemoveLineBreaksSse2(char* data, size_t size, size_t& kept) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    size_t i = 0;
+    for (; size - i >= 16; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf));
+        if (_mm_movemask_epi8(breaks) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(data + kept), chunk);
+            kept += 16;
+        } else {
+            kept = KeepNonBreaks(data, i, i + 16, kept);
+        }
+    }
+    return i;
+}
+#endif
 
 }  // namespace
 
@@ -42,24 +61,13 @@ void RemoveLineBreaks(std::string& text) {
     char* const data = &text[0];
     const size_t size = text.size();
     size_t kept = 0;
-    size_t i = 0;
-#ifdef __SSE2__
-    // Sixteen bytes a step while they hold no line break: this runs on every keystroke of the
-    // decode mode, usually on text with a line break every 78 characters or none at all.
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; size - i >= 16; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf));
-        if (_mm_movemask_epi8(breaks) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(data + kept), chunk);
-            kept += 16;
-        } else {
-            kept = KeepNonBreaks(data, i, i + 16, kept);
-        }
+    size_t done = 0;
+#ifdef QUORVEL_VECTOR
+    if (PathAtLeast(CodecPath::Sse41)) {
+        done = RemoveLineBreaksSse2(data, size, kept);
     }
 #endif
-    text.resize(KeepNonBreaks(data, i, size, kept));
+    text.resize(KeepNonBreaks(data, done, size, kept));
 }
 
 void ConvertNewlines(std::string& text, int kind) {
@@ -76,7 +84,5 @@ std::string TextUpToZero(const unsigned char* data, uint32_t length) {
     if (data == nullptr) {
         return std::string();
     }
-    const void* zero = std::memchr(data, 0, length);
-    const size_t size = zero ? static_cast<const unsigned char*>(zero) - data : length;
-    return std::string(reinterpret_cast<const char*>(data), size);
+    return std::string(reinterpret_cast<const char*>(data), FindZeroByte(data, length));
 }

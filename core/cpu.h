@@ -1,32 +1,31 @@
 #pragma once
 
-// Vector paths exist only in 64-bit x86 builds with GCC or Clang and run only when the
-// processor has the instructions; every other build (the 32-bit Windows product included)
-// runs the scalar code, which also handles every tail. QUORVEL_SCALAR_ONLY forces the scalar
-// code.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
-    !defined(QUORVEL_SCALAR_ONLY)
-#define QUORVEL_AVX2 1
+#include "core/codec_path.h"
+
+// Vector paths exist in x86 builds, 32-bit and 64-bit, with GCC or Clang, and run only when
+// the processor has the instructions; every other build runs the scalar code, which also
+// handles every tail.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define QUORVEL_VECTOR 1
 #include <immintrin.h>
 
-#define QUORVEL_TARGET_AVX2 __attribute__((target("avx2")))
-#define QUORVEL_TARGET_AVX512VBMI __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
-
-inline bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-
-// AVX-512 with byte permutes (VBMI): a 64-entry table lookup in one instruction.
-inline bool HasAvx512Vbmi() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return HasAvx2() && __builtin_cpu_supports("avx512bw") &&
-               __builtin_cpu_supports("avx512vbmi");
-    }();
-    return has;
-}
+// Code called by the system on 32-bit Windows may enter with the stack aligned to 4 bytes
+// only, while the vector code keeps 16- and 32-byte values there: each vector function
+// aligns its own frame.
+#ifdef __i386__
+#define QUORVEL_ALIGN_STACK force_align_arg_pointer,
+#else
+#define QUORVEL_ALIGN_STACK
 #endif
+
+#define QUORVEL_TARGET_SSE2 __attribute__((QUORVEL_ALIGN_STACK target("sse2")))
+#define QUORVEL_TARGET_SSE41 __attribute__((QUORVEL_ALIGN_STACK target("ssse3,sse4.1")))
+#define QUORVEL_TARGET_AVX2 __attribute__((QUORVEL_ALIGN_STACK target("avx2")))
+#define QUORVEL_TARGET_AVX512VBMI \
+    __attribute__((QUORVEL_ALIGN_STACK target("avx2,avx512f,avx512bw,avx512vbmi")))
+#endif
+
+// True when the active path is `path` or a faster one.
+inline bool PathAtLeast(CodecPath path) {
+    return ActiveCodecPath() >= path;
+}

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/cpu.h"
+#include "core/zero_scan.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ inline void WriteLine(const unsigned char* bytes, size_t count, char* line) {
     line[kLineBreakColumn + 1] = '\n';
 }
 
-#ifdef QUORVEL_AVX2
+#ifdef QUORVEL_VECTOR
 // For the 48 columns of the hexadecimal pairs, in three 16-column parts: where each column
 // takes its digit from, as a shuffle index into the digits of pairs 0 to 7 ("first") and of
 // pairs 8 to 15 ("second"); -1 gives 0, to which `blank` adds a blank. Derived from
@@ -76,7 +77,7 @@ constexpr PairLayout kPairLayout;
 
 // Full lines 16 bytes at a time into blank lines: the digits come from shuffles of the
 // bytes' nibbles, the characters from one comparison.
-QUORVEL_TARGET_AVX2 void WriteFullLinesAvx2(const unsigned char* data, size_t lines, char* out) {
+QUORVEL_TARGET_SSE41 void WriteFullLinesSse41(const unsigned char* data, size_t lines, char* out) {
     const __m128i hexDigits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A',
                                             'B', 'C', 'D', 'E', 'F');
     const __m128i lowNibble = _mm_set1_epi8(0x0F);
@@ -114,9 +115,9 @@ QUORVEL_TARGET_AVX2 void WriteFullLinesAvx2(const unsigned char* data, size_t li
 #endif
 
 void WriteFullLines(const unsigned char* data, size_t lines, char* out) {
-#ifdef QUORVEL_AVX2
-    if (HasAvx2()) {
-        WriteFullLinesAvx2(data, lines, out);
+#ifdef QUORVEL_VECTOR
+    if (PathAtLeast(CodecPath::Sse41)) {
+        WriteFullLinesSse41(data, lines, out);
         return;
     }
 #endif
@@ -128,7 +129,7 @@ void WriteFullLines(const unsigned char* data, size_t lines, char* out) {
 }  // namespace
 
 bool IsBinary(const unsigned char* data, uint32_t length) {
-    return length > 1 && std::memchr(data, 0, length - 1) != nullptr;
+    return length > 1 && FindZeroByte(data, length - 1) < length - 1;
 }
 
 std::string HexDump(const unsigned char* data, uint32_t length) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/codec_paths.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/reference_codec.h"
 
@@ -25,17 +26,24 @@ std::string Reversed() {
     return std::string(digits.rbegin(), digits.rend()) + "=";
 }
 
-// The fast codec and the literal reference must both give what the examples say.
+// The fast codec on each of its paths and the literal reference must all give what the
+// examples say.
 struct Codec {
     const char* name;
     std::string (*encode)(const unsigned char*, uint32_t, const char*);
     uint32_t (*decode)(unsigned char*, std::string, const char*);
+    CodecPath path;
 };
 void PrintTo(const Codec& codec, std::ostream* os) {
     *os << codec.name;
 }
-const Codec kFast = {"fast", Base64Encode, Base64Decode};
-const Codec kReference = {"reference", reference::Base64Encode, reference::Base64Decode};
+// Runs on the path that is active.
+const Codec kFast = {"fast", Base64Encode, Base64Decode, CodecPath::Scalar};
+const Codec kReference = {"reference", reference::Base64Encode, reference::Base64Decode,
+                          CodecPath::Scalar};
+Codec FastOn(CodecPath path) {
+    return {CodecPathName(path), Base64Encode, Base64Decode, path};
+}
 
 std::string Encode(const Codec& codec, const std::string& bytes, const std::string& alphabet) {
     return codec.encode(reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -64,9 +72,16 @@ Decoded Decode(const Codec& codec, const std::string& text, const std::string& a
     return result;
 }
 
-class CodecTest : public ::testing::TestWithParam<Codec> {};
+class CodecTest : public ::testing::TestWithParam<Codec> {
+protected:
+    void SetUp() override { UseCodecPathOrSkip(GetParam().path); }
+    void TearDown() override { UseCodecPath(FastestCodecPath()); }
+};
 
-INSTANTIATE_TEST_SUITE_P(Both, CodecTest, ::testing::Values(kFast, kReference),
+INSTANTIATE_TEST_SUITE_P(All, CodecTest,
+                         ::testing::Values(kReference, FastOn(CodecPath::Scalar),
+                                           FastOn(CodecPath::Sse41), FastOn(CodecPath::Avx2),
+                                           FastOn(CodecPath::Avx512)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------
@@ -219,7 +234,10 @@ TEST_P(CodecTest, RoundTripsEveryByteValueAtEveryOffset) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Fast code against the reference on random data
+// Fast code on each path against the reference on random data
+
+class CodecAgainstReference : public OnEachCodecPath {};
+QUORVEL_INSTANTIATE_ON_EACH_CODEC_PATH(CodecAgainstReference);
 
 // Alphabets of every kind: default, distinct bytes (80 to FF and 00 included), heavy
 // repeats, the pad character among the digits, only bytes 80 to FF.
@@ -295,7 +313,7 @@ size_t RandomSize(std::mt19937& rng, int round) {
 constexpr uint32_t kSeed = 20240611;
 constexpr int kRounds = 3000;
 
-TEST(CodecAgainstReference, EncodeMatchesOnRandomBytesAndAlphabets) {
+TEST_P(CodecAgainstReference, EncodeMatchesOnRandomBytesAndAlphabets) {
     SCOPED_TRACE("seed " + std::to_string(kSeed));
     std::mt19937 rng(kSeed);
     for (int round = 0; round < kRounds; ++round) {
@@ -307,7 +325,7 @@ TEST(CodecAgainstReference, EncodeMatchesOnRandomBytesAndAlphabets) {
     }
 }
 
-TEST(CodecAgainstReference, DecodeMatchesOnRandomTextsAndAlphabets) {
+TEST_P(CodecAgainstReference, DecodeMatchesOnRandomTextsAndAlphabets) {
     SCOPED_TRACE("seed " + std::to_string(kSeed));
     std::mt19937 rng(kSeed);
     for (int round = 0; round < kRounds; ++round) {

@@ -9,6 +9,7 @@
 
 #include "core/base64.h"
 #include "core/hexdump.h"
+#include "tests/support/codec_paths.h"
 #include "tests/support/same_bytes.h"
 
 namespace {
@@ -83,7 +84,10 @@ TEST(RemoveLineBreaks, RemovesCrAndLfOnly) {
     }
 }
 
-TEST(RemoveLineBreaks, MatchesRemovingCrThenLfOnRandomTexts) {
+class RemoveLineBreaksOnPath : public OnEachCodecPath {};
+QUORVEL_INSTANTIATE_ON_EACH_CODEC_PATH(RemoveLineBreaksOnPath);
+
+TEST_P(RemoveLineBreaksOnPath, MatchesRemovingCrThenLfOnRandomTexts) {
     constexpr uint32_t kSeed = 20240611;
     SCOPED_TRACE("seed " + std::to_string(kSeed));
     std::mt19937 rng(kSeed);

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/codec_paths.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/reference_codec.h"
 
@@ -22,23 +23,34 @@ std::string Blanks(size_t count) {
     return std::string(count, ' ');
 }
 
-// The fast functions and the literal reference must both give what the examples say.
+// The fast functions on each of their paths and the literal reference must all give what the
+// examples say.
 struct Dumper {
     const char* name;
     bool (*isBinary)(const unsigned char*, uint32_t);
     std::string (*hexDump)(const unsigned char*, uint32_t);
+    CodecPath path;
 };
 
 void PrintTo(const Dumper& dumper, std::ostream* os) {
     *os << dumper.name;
 }
 
-class DumpTest : public ::testing::TestWithParam<Dumper> {};
+Dumper FastOn(CodecPath path) {
+    return {CodecPathName(path), IsBinary, HexDump, path};
+}
 
-INSTANTIATE_TEST_SUITE_P(Both, DumpTest,
-                         ::testing::Values(Dumper{"fast", IsBinary, HexDump},
-                                           Dumper{"reference", reference::IsBinary,
-                                                  reference::HexDump}),
+class DumpTest : public ::testing::TestWithParam<Dumper> {
+protected:
+    void SetUp() override { UseCodecPathOrSkip(GetParam().path); }
+    void TearDown() override { UseCodecPath(FastestCodecPath()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(All, DumpTest,
+                         ::testing::Values(Dumper{"reference", reference::IsBinary,
+                                                  reference::HexDump, CodecPath::Scalar},
+                                           FastOn(CodecPath::Scalar), FastOn(CodecPath::Sse41),
+                                           FastOn(CodecPath::Avx2), FastOn(CodecPath::Avx512)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(DumpTest, IsBinaryOnlyForAZeroBeforeTheLastByte) {
@@ -101,7 +113,10 @@ TEST_P(DumpTest, HasOneLineMoreThanTheFullLines) {
     }
 }
 
-TEST(DumpAgainstReference, MatchesOnRandomBytes) {
+class DumpAgainstReference : public OnEachCodecPath {};
+QUORVEL_INSTANTIATE_ON_EACH_CODEC_PATH(DumpAgainstReference);
+
+TEST_P(DumpAgainstReference, MatchesOnRandomBytes) {
     constexpr uint32_t kSeed = 20240611;
     SCOPED_TRACE("seed " + std::to_string(kSeed));
     std::mt19937 rng(kSeed);

@@ -1,0 +1,36 @@
+#pragma once
+
+// Runs tests on each of the codec's paths that this processor has.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/codec_path.h"
+
+const CodecPath kAllCodecPaths[] = {CodecPath::Scalar, CodecPath::Sse41, CodecPath::Avx2,
+                                    CodecPath::Avx512};
+
+// Makes `path` the active one for the running test, or marks the test skipped, saying so,
+// when the processor lacks it. Called from SetUp, a skip keeps the test body from running.
+inline void UseCodecPathOrSkip(CodecPath path) {
+    if (!UseCodecPath(path)) {
+        GTEST_SKIP() << "this processor lacks the instructions of the " << CodecPathName(path)
+                     << " path (fastest here: " << CodecPathName(FastestCodecPath()) << ")";
+    }
+}
+
+// Fixture of tests that run once per path; the fastest path is active again afterwards.
+class OnEachCodecPath : public ::testing::TestWithParam<CodecPath> {
+protected:
+    void SetUp() override { UseCodecPathOrSkip(GetParam()); }
+    void TearDown() override { UseCodecPath(FastestCodecPath()); }
+};
+
+inline std::string CodecPathTestName(const ::testing::TestParamInfo<CodecPath>& info) {
+    return CodecPathName(info.param);
+}
+
+#define QUORVEL_INSTANTIATE_ON_EACH_CODEC_PATH(suite)                                      \
+    INSTANTIATE_TEST_SUITE_P(Path, suite, ::testing::ValuesIn(kAllCodecPaths), \
+                             CodecPathTestName)
