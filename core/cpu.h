@@ -10,19 +10,14 @@
 #include <immintrin.h>
 
 // Code called by the system on 32-bit Windows may enter with the stack aligned to 4 bytes
-// only, while the vector code keeps 16- and 32-byte values there: each vector function
-// aligns its own frame.
-#ifdef __i386__
-#define QUORVEL_ALIGN_STACK force_align_arg_pointer,
-#else
-#define QUORVEL_ALIGN_STACK
-#endif
-
-#define QUORVEL_TARGET_SSE2 __attribute__((QUORVEL_ALIGN_STACK target("sse2")))
-#define QUORVEL_TARGET_SSE41 __attribute__((QUORVEL_ALIGN_STACK target("ssse3,sse4.1")))
-#define QUORVEL_TARGET_AVX2 __attribute__((QUORVEL_ALIGN_STACK target("avx2")))
+// only. GCC for that target assumes no more: it reaches 16-byte values on the stack with
+// unaligned moves and realigns the frames that keep 32- or 64-byte values, so the vector
+// functions need nothing of their own (a test calls them with a misaligned stack).
+#define QUORVEL_TARGET_SSE2 __attribute__((target("sse2")))
+#define QUORVEL_TARGET_SSE41 __attribute__((target("ssse3,sse4.1")))
+#define QUORVEL_TARGET_AVX2 __attribute__((target("avx2")))
 #define QUORVEL_TARGET_AVX512VBMI \
-    __attribute__((QUORVEL_ALIGN_STACK target("avx2,avx512f,avx512bw,avx512vbmi")))
+    __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
 #endif
 
 // True when the active path is `path` or a faster one.

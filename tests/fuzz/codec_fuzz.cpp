@@ -1,7 +1,9 @@
 // libFuzzer target: the fast codec, dump and line-break removal against the literal
 // reference. The first input byte picks the alphabet; the rest is the data, used as bytes to
 // encode and dump, and as text to decode (as it is, and mapped onto the alphabet so that
-// long runs of digits reach the fast paths).
+// long runs of digits reach the fast paths). QUORVEL_FUZZ_PATH names the path to check
+// ("scalar", "sse41", "avx2", "avx512"; default the fastest); a run for a path that this
+// processor lacks says so and ends with exit code 77.
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "core/base64.h"
+#include "core/codec_path.h"
 #include "core/conversion.h"
 #include "core/hexdump.h"
 #include "tests/support/reference_codec.h"
@@ -77,6 +80,28 @@ void CheckDecode(const std::string& text, const std::string& alphabet) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* name = std::getenv("QUORVEL_FUZZ_PATH");
+    if (name == nullptr) {
+        return 0;
+    }
+    for (CodecPath path : {CodecPath::Scalar, CodecPath::Sse41, CodecPath::Avx2,
+                           CodecPath::Avx512}) {
+        if (std::strcmp(name, CodecPathName(path)) == 0) {
+            if (!UseCodecPath(path)) {
+                std::printf("codec_fuzz: skipped, this processor lacks the instructions of the "
+                            "%s path\n",
+                            name);
+                std::exit(77);
+            }
+            std::printf("codec_fuzz: checking the %s path\n", name);
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "codec_fuzz: no path named %s\n", name);
+    std::exit(2);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string alphabet = PickAlphabet(data, size);

@@ -11,6 +11,10 @@
 const CodecPath kAllCodecPaths[] = {CodecPath::Scalar, CodecPath::Sse41, CodecPath::Avx2,
                                     CodecPath::Avx512};
 
+inline void PrintTo(CodecPath path, std::ostream* os) {
+    *os << CodecPathName(path);
+}
+
 // Makes `path` the active one for the running test, or marks the test skipped, saying so,
 // when the processor lacks it. Called from SetUp, a skip keeps the test body from running.
 inline void UseCodecPathOrSkip(CodecPath path) {
