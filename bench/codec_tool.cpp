@@ -2,9 +2,16 @@
 //   codec_tool encode|decode   standard input to standard output, like base64 -w0 / -d, so
 //                              that whole processes can be timed against coreutils;
 //   codec_tool inprocess [MiB] best-of-several timings of memcpy and the core functions on
-//                              one buffer, as "name seconds bytes" lines.
+//                              one buffer, as "name seconds bytes" lines;
+//   codec_tool paths [MiB]     the core functions on each codec path that this processor
+//                              has, in MB/s and as a ratio to the scalar path (default 1 MiB).
+// Built for Windows too, to measure the 32-bit product's paths under Wine.
 
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -12,13 +19,92 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/base64.h"
+#include "core/codec_path.h"
 #include "core/conversion.h"
 #include "core/hexdump.h"
+
+// Large blocks go back to the system when freed, and every new one costs its pages afresh:
+// while g_reuseBlocks is set, freed blocks of 64 KiB or more are kept and handed out again,
+// so that the timings show the functions' own work.
+namespace {
+
+bool g_reuseBlocks = false;
+constexpr size_t kLargeBlock = 64 << 10;
+
+struct LargeBlock {
+    void* address = nullptr;
+    size_t capacity = 0;
+    bool kept = false;
+};
+// The few large blocks alive or kept at any one time.
+LargeBlock g_largeBlocks[32];
+
+void* ReuseLargeBlock(size_t size) {
+    // The smallest kept block that fits, so that each size finds its own again.
+    LargeBlock* best = nullptr;
+    for (LargeBlock& block : g_largeBlocks) {
+        if (block.kept && block.capacity >= size && (!best || block.capacity < best->capacity)) {
+            best = &block;
+        }
+    }
+    if (best == nullptr) {
+        return nullptr;
+    }
+    best->kept = false;
+    return best->address;
+}
+
+void RecordLargeBlock(void* address, size_t capacity) {
+    for (LargeBlock& block : g_largeBlocks) {
+        if (block.address == nullptr) {
+            block = {address, capacity, false};
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+    if (size >= kLargeBlock && g_reuseBlocks) {
+        if (void* reused = ReuseLargeBlock(size)) {
+            return reused;
+        }
+    }
+    void* address = std::malloc(size);
+    if (address == nullptr) {
+        throw std::bad_alloc();
+    }
+    if (size >= kLargeBlock) {
+        RecordLargeBlock(address, size);
+    }
+    return address;
+}
+
+void operator delete(void* address) noexcept {
+    for (LargeBlock& block : g_largeBlocks) {
+        if (block.address == address && address != nullptr) {
+            if (g_reuseBlocks) {
+                block.kept = true;
+                return;
+            }
+            block = LargeBlock();
+            break;
+        }
+    }
+    std::free(address);
+}
+
+void operator delete(void* address, size_t) noexcept {
+    operator delete(address);
+}
 
 namespace {
 
@@ -128,13 +214,19 @@ void TimeInTurn(std::vector<Timing>& timings, int rounds) {
     }
 }
 
-int InProcess(size_t mebibytes) {
-    const size_t length = mebibytes << 20;
+// Random bytes without a zero, so that the zero scans read them all.
+std::string NonZeroBytes(size_t length) {
     std::mt19937 rng(1);
     std::string bytes(length, '\0');
     for (char& c : bytes) {
-        c = static_cast<char>(1 + rng() % 255);  // no zero: IsBinary reads it all
+        c = static_cast<char>(1 + rng() % 255);
     }
+    return bytes;
+}
+
+int InProcess(size_t mebibytes) {
+    const size_t length = mebibytes << 20;
+    const std::string bytes = NonZeroBytes(length);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const uint32_t size = static_cast<uint32_t>(length);
     const std::string text = Base64Encode(data, size, kDefault);
@@ -172,9 +264,87 @@ int InProcess(size_t mebibytes) {
     return 0;
 }
 
+void PrintPathTable(const std::vector<CodecPath>& paths,
+                    const std::vector<std::vector<Timing>>& timings) {
+    std::printf("%-20s", "");
+    for (CodecPath path : paths) {
+        std::printf("%16s", CodecPathName(path));
+    }
+    std::printf("\n");
+    for (size_t w = 0; w < timings[0].size(); ++w) {
+        std::printf("%-20s", timings[0][w].name);
+        const double scalar = timings[0][w].bytes / timings[0][w].best / 1e6;
+        for (size_t p = 0; p < paths.size(); ++p) {
+            const double rate = timings[p][w].bytes / timings[p][w].best / 1e6;
+            std::printf("%8.0f (%4.1fx)", rate, rate / scalar);
+        }
+        std::printf("\n");
+    }
+}
+
+int ComparePaths(size_t mebibytes) {
+    const size_t length = mebibytes << 20;
+    const std::string bytes = NonZeroBytes(length);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const uint32_t size = static_cast<uint32_t>(length);
+    const std::string text = Base64Encode(data, size, kDefault);
+    // As the encode action wraps it and the decode action gets it back.
+    const std::string wrapped = WrapLines(text, 76);
+    volatile size_t sink = 0;
+    const std::vector<Timing> work = {
+        {"encode", length, [&] { sink = sink + Base64Encode(data, size, kDefault).size(); }},
+        {"decode", text.size(),
+         [&] {
+             const uint32_t needed = Base64Decode(nullptr, text, kDefault);
+             std::unique_ptr<unsigned char[]> out(new unsigned char[needed]);
+             sink = sink + Base64Decode(out.get(), text, kDefault);
+         }},
+        {"hexdump", length, [&] { sink = sink + HexDump(data, size).size(); }},
+        {"isbinary", length, [&] { sink = sink + IsBinary(data, size); }},
+        {"text-up-to-zero", length, [&] { sink = sink + TextUpToZero(data, size).size(); }},
+        {"remove-line-breaks", wrapped.size(),
+         [&] {
+             std::string unbroken = wrapped;
+             RemoveLineBreaks(unbroken);
+             sink = sink + unbroken.size();
+         }},
+    };
+    std::vector<CodecPath> paths;
+    for (CodecPath path :
+         {CodecPath::Scalar, CodecPath::Sse41, CodecPath::Avx2, CodecPath::Avx512}) {
+        if (path <= FastestCodecPath()) {
+            paths.push_back(path);
+        }
+    }
+    const int rounds = static_cast<int>(std::max<size_t>(7, 64 / mebibytes));
+    std::printf("%zu MiB, MB/s of input, best of %d runs, and the ratio to the scalar path\n",
+                mebibytes, rounds);
+    for (bool reuse : {false, true}) {
+        g_reuseBlocks = reuse;
+        std::vector<std::vector<Timing>> timings(paths.size(), work);
+        // Paths in turn within each round, so that a slow moment falls on all of them alike.
+        for (int round = 0; round < rounds; ++round) {
+            for (size_t p = 0; p < paths.size(); ++p) {
+                UseCodecPath(paths[p]);
+                TimeInTurn(timings[p], 1);
+            }
+        }
+        std::printf(reuse ? "Memory reused (the functions' own speed):\n"
+                          : "Fresh memory for every result, as the program gets it:\n");
+        PrintPathTable(paths, timings);
+    }
+    g_reuseBlocks = false;
+    UseCodecPath(FastestCodecPath());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(0, _O_BINARY);
+    _setmode(1, _O_BINARY);
+#endif
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "encode") {
         return EncodeStream();
@@ -185,6 +355,9 @@ int main(int argc, char** argv) {
     if (mode == "inprocess") {
         return InProcess(argc > 2 ? std::stoul(argv[2]) : 64);
     }
-    std::fprintf(stderr, "usage: codec_tool encode|decode|inprocess [MiB]\n");
+    if (mode == "paths") {
+        return ComparePaths(std::max<size_t>(1, argc > 2 ? std::stoul(argv[2]) : 1));
+    }
+    std::fprintf(stderr, "usage: codec_tool encode|decode|inprocess|paths [MiB]\n");
     return 2;
 }

@@ -297,9 +297,8 @@ size_t DecodeRunScalar(const unsigned char* in, size_t groups, const DecodeTable
 #ifdef QUORVEL_VECTOR
 // The value table as 16 windows of 16 bytes. Only windows that hold a non-zero value take
 // part: every other character decodes as 0, which adds nothing to an OR. For the default
-// alphabet that leaves 6 windows.
-// Plain bytes, not vectors: the object lives in the frame of a function that does not
-// align its stack.
+// alphabet that leaves 6 windows. Plain bytes rather than vectors: it is built by code that
+// runs on every processor.
 struct ValueWindows {
     unsigned char table[16][16];
     // The window's first character, in every byte.
@@ -329,40 +328,6 @@ constexpr int kJoinPairs = 0x00011000;
 
 // The 24 bits of each 32-bit lane, high byte first, to the front of each 128-bit half.
 #define QUORVEL_GATHER_GROUPS 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1
-
-// 4 groups (16 characters into 12 bytes) a step, while none holds the pad character among
-// its characters 2 to 4; returns the number of groups decoded. Stores only the 12 bytes.
-QUORVEL_TARGET_SSE41 size_t DecodeRunSse41(const unsigned char* in, size_t groups,
-                                           const DecodeTables& tables, const ValueWindows& windows,
-                                           unsigned char* out) {
-    const __m128i pad = _mm_set1_epi8(static_cast<char>(tables.pad));
-    // Characters 2 to 4 of each group.
-    constexpr uint32_t kCanEnd = 0xEEEE;
-    const __m128i gather = _mm_setr_epi8(QUORVEL_GATHER_GROUPS);
-    size_t g = 0;
-    for (; groups - g >= 4; g += 4, in += 16, out += 12) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        if (static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, pad))) & kCanEnd) {
-            break;
-        }
-        __m128i values = _mm_setzero_si128();
-        for (int w = 0; w < windows.count; ++w) {
-            const __m128i key = _mm_loadu_si128(reinterpret_cast<const __m128i*>(windows.key[w]));
-            const __m128i table =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(windows.table[w]));
-            const __m128i index =
-                _mm_adds_epu8(_mm_xor_si128(chars, key), _mm_set1_epi8(kOutsideWindow));
-            values = _mm_or_si128(values, _mm_shuffle_epi8(table, index));
-        }
-        const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(kJoinFields));
-        const __m128i groupBits = _mm_madd_epi16(pairs, _mm_set1_epi32(kJoinPairs));
-        const __m128i bytes = _mm_shuffle_epi8(groupBits, gather);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
-        const uint32_t last4 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 8)));
-        std::memcpy(out + 8, &last4, 4);
-    }
-    return g;
-}
 
 // 8 groups (32 characters into 24 bytes) a step, while none holds the pad character among
 // its characters 2 to 4; returns the number of groups decoded. Stores only the 24 bytes.
@@ -501,10 +466,6 @@ uint32_t Base64Decode(unsigned char* out, std::string text, const char* alphabet
         if (path >= CodecPath::Avx2) {
             run += DecodeRunAvx2(in + 4 * (g + run), wholeGroups - 1 - g - run, tables, windows,
                                  out + count + 3 * run);
-        }
-        if (path >= CodecPath::Sse41) {
-            run += DecodeRunSse41(in + 4 * (g + run), wholeGroups - 1 - g - run, tables, windows,
-                                  out + count + 3 * run);
         }
 #endif
         run += DecodeRunScalar(in + 4 * (g + run), wholeGroups - 1 - g - run, tables,

@@ -76,8 +76,9 @@ struct PairLayout {
 constexpr PairLayout kPairLayout;
 
 // Full lines 16 bytes at a time into blank lines: the digits come from shuffles of the
-// bytes' nibbles, the characters from one comparison.
-QUORVEL_TARGET_SSE41 void WriteFullLinesSse41(const unsigned char* data, size_t lines, char* out) {
+// bytes' nibbles, the characters from one comparison. Compiled into two functions below.
+QUORVEL_TARGET_SSE41 inline __attribute__((always_inline)) void WriteFullLinesVector(
+    const unsigned char* data, size_t lines, char* out) {
     const __m128i hexDigits = _mm_setr_epi8('0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A',
                                             'B', 'C', 'D', 'E', 'F');
     const __m128i lowNibble = _mm_set1_epi8(0x0F);
@@ -112,10 +113,24 @@ QUORVEL_TARGET_SSE41 void WriteFullLinesSse41(const unsigned char* data, size_t 
         out[kLineBreakColumn + 1] = '\n';
     }
 }
+
+QUORVEL_TARGET_SSE41 void WriteFullLinesSse41(const unsigned char* data, size_t lines, char* out) {
+    WriteFullLinesVector(data, lines, out);
+}
+
+// The same code in the AVX encoding, which the AVX2 and AVX-512 paths run faster than the
+// older one.
+QUORVEL_TARGET_AVX2 void WriteFullLinesAvx2(const unsigned char* data, size_t lines, char* out) {
+    WriteFullLinesVector(data, lines, out);
+}
 #endif
 
 void WriteFullLines(const unsigned char* data, size_t lines, char* out) {
 #ifdef QUORVEL_VECTOR
+    if (PathAtLeast(CodecPath::Avx2)) {
+        WriteFullLinesAvx2(data, lines, out);
+        return;
+    }
     if (PathAtLeast(CodecPath::Sse41)) {
         WriteFullLinesSse41(data, lines, out);
         return;
