@@ -4,7 +4,7 @@
 // superset of the one before. Every path gives the same results; only the speed differs.
 enum class CodecPath {
     Scalar,
-    Sse41,   // SSSE3 and SSE4.1
+    Sse41,  // SSSE3 and SSE4.1
     Avx2,
     Avx512,  // AVX-512 with byte permutes (BW and VBMI)
 };

@@ -16,8 +16,7 @@
 #define QUORVEL_TARGET_SSE2 __attribute__((target("sse2")))
 #define QUORVEL_TARGET_SSE41 __attribute__((target("ssse3,sse4.1")))
 #define QUORVEL_TARGET_AVX2 __attribute__((target("avx2")))
-#define QUORVEL_TARGET_AVX512VBMI \
-    __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
+#define QUORVEL_TARGET_AVX512VBMI __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
 #endif
 
 // True when the active path is `path` or a faster one.

@@ -86,13 +86,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (name == nullptr) {
         return 0;
     }
-    for (CodecPath path : {CodecPath::Scalar, CodecPath::Sse41, CodecPath::Avx2,
-                           CodecPath::Avx512}) {
+    for (CodecPath path :
+         {CodecPath::Scalar, CodecPath::Sse41, CodecPath::Avx2, CodecPath::Avx512}) {
         if (std::strcmp(name, CodecPathName(path)) == 0) {
             if (!UseCodecPath(path)) {
-                std::printf("codec_fuzz: skipped, this processor lacks the instructions of the "
-                            "%s path\n",
-                            name);
+                std::printf(
+                    "codec_fuzz: skipped, this processor lacks the instructions of the "
+                    "%s path\n",
+                    name);
                 std::exit(77);
             }
             std::printf("codec_fuzz: checking the %s path\n", name);

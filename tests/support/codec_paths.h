@@ -35,6 +35,5 @@ inline std::string CodecPathTestName(const ::testing::TestParamInfo<CodecPath>& 
     return CodecPathName(info.param);
 }
 
-#define QUORVEL_INSTANTIATE_ON_EACH_CODEC_PATH(suite)                                      \
-    INSTANTIATE_TEST_SUITE_P(Path, suite, ::testing::ValuesIn(kAllCodecPaths), \
-                             CodecPathTestName)
+#define QUORVEL_INSTANTIATE_ON_EACH_CODEC_PATH(suite) \
+    INSTANTIATE_TEST_SUITE_P(Path, suite, ::testing::ValuesIn(kAllCodecPaths), CodecPathTestName)
