@@ -12,8 +12,13 @@ const tk::MessageMap<CMainDlg>& CMainDlg::GetMessageMap() {
     static const tk::MessageMap<CMainDlg> map = {
         tk::MessageEntry(WM_INITDIALOG, &CMainDlg::OnInitDialog),
         tk::MessageEntry(WM_DESTROY, &CMainDlg::OnDestroy),
+        tk::MessageEntry(WM_DROPFILES, &CMainDlg::OnDropFiles),
         tk::CommandEntry(IDOK, &CMainDlg::OnCloseCmd),
         tk::CommandEntry(IDCANCEL, &CMainDlg::OnCloseCmd),
+        tk::CommandEntry(IDC_BUTTON_LOAD, &CMainDlg::OnLoad),
+        tk::CommandEntry(IDC_BUTTON_SAVE, &CMainDlg::OnSave),
+        tk::CommandEntry(IDC_BUTTON_PASTE, &CMainDlg::OnPasteInput),
+        tk::CommandEntry(IDC_BUTTON_COPY, &CMainDlg::OnCopyOutput),
         tk::CommandEntry(IDC_RADIO_ENCODE, &CMainDlg::OnEncodeRadio),
         tk::CommandEntry(IDC_RADIO_DECODE, &CMainDlg::OnDecodeRadio),
         tk::CommandEntry(IDC_CHECK_BINARY, &CMainDlg::OnBinaryCheck),

@@ -40,6 +40,15 @@ public:
     // Sets the input box's text without it counting as the user's edit.
     void SetInputText(const char* text);
 
+    // Makes the file the input: its bytes, its text or hex dump in the input box, its
+    // path in the title. Converts nothing. True when the file was loaded. A missing file
+    // empties the input buffer and changes nothing else; a file that cannot be read or
+    // held whole changes nothing at all.
+    bool LoadFile(const std::string& path);
+    // Writes the output of the current mode as raw bytes: the decoded bytes, or the
+    // encoded text. True when every byte was written.
+    bool SaveOutput(const std::string& path);
+
     // Conversion state. m_input's bytes are always followed by at least one zero byte.
     ByteBuffer m_input;                 // the box text, or a loaded file
     bool m_inputFromFile = false;       // m_input holds a loaded file, not the box text
@@ -55,6 +64,15 @@ private:
     LRESULT OnDecodeRadio(WORD code, WORD id, HWND control);
     LRESULT OnBinaryCheck(WORD code, WORD id, HWND control);
     LRESULT OnInputUpdate(WORD code, WORD id, HWND control);
+    LRESULT OnDropFiles(WPARAM drop, LPARAM lParam);
+    LRESULT OnLoad(WORD code, WORD id, HWND control);
+    LRESULT OnSave(WORD code, WORD id, HWND control);
+    LRESULT OnPasteInput(WORD code, WORD id, HWND control);
+    LRESULT OnCopyOutput(WORD code, WORD id, HWND control);
+
+    enum class LoadOutcome { kLoaded, kMissing, kRefused };
+    LoadOutcome LoadInputFile(const std::string& path);
+    void LoadFileAndConvert(const std::string& path);
 
     void SetAppIcons() const;
     void ReadInputBox();

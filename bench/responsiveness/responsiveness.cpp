@@ -7,7 +7,12 @@
 // program: the bare conversion (the calls the conversion actions make, without windows)
 // and the edit-box work of one keystroke (reading the input box, setting the output box,
 // inserting a character) in edit boxes of the same style and font.
-//   responsiveness [--quick]    (--quick: 1 KiB and 64 KiB only)
+// - files: a file of 1, 4 or 16 MiB dropped on the window (WM_DROPFILES), from the drop
+//   until the output is set, with the process's peak working set; text and binary
+//   files in encode mode, Base64 text of text and of binary data and a binary file in
+//   decode mode.
+//   responsiveness [--quick]    (--quick: 1 KiB and 64 KiB only, files of 1 MiB)
+//   responsiveness --file-limit (grows each kind of file until the program refuses it)
 #include "tests/gui/quorvel_driver.h"
 
 #include "core/base64.h"
@@ -359,9 +364,135 @@ void PrintRow(const Case& c, const Result& r) {
     std::fflush(stdout);
 }
 
+// ---- Files dropped on the window -----------------------------------------------------------
+
+// Bytes of every value, zeros included, as a program's binary file has them.
+std::string BinaryBytes(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t state = 54321;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 23);
+    }
+    return bytes;
+}
+
+std::string EncodedBinary(size_t size) {
+    const std::string payload = BinaryBytes(std::max<size_t>(size / 78, 1) * 57);
+    return WrapLines(Base64Encode(reinterpret_cast<const unsigned char*>(payload.data()),
+                                  static_cast<uint32_t>(payload.size()), kDefaultAlphabet),
+                     76);
+}
+
+struct FileKind {
+    const char* mode;
+    int radio;
+    const char* name;
+    std::string (*make)(size_t);
+};
+
+const FileKind kFileKinds[] = {
+    {"encode", IDC_RADIO_ENCODE, "text", PlainText},
+    {"encode", IDC_RADIO_ENCODE, "binary", BinaryBytes},
+    {"decode", IDC_RADIO_DECODE, "b64 text", EncodedText},
+    {"decode", IDC_RADIO_DECODE, "b64 bin", EncodedBinary},
+    {"decode", IDC_RADIO_DECODE, "binary", BinaryBytes},
+};
+
+struct FileResult {
+    bool loaded = false;  // the title names the file
+    bool alive = false;
+    double loadMs = 0;
+    size_t inputChars = 0;
+    size_t outputChars = 0;
+    SIZE_T peakWorkingSet = 0;
+    SIZE_T peakPagefile = 0;
+};
+
+FileResult MeasureFileLoad(const FileKind& kind, size_t size) {
+    FileResult result;
+    gui::TempFolder folder;
+    const std::string path = folder.FilePath("input file.bin");
+    if (!gui::WriteFileBytes(path, kind.make(size))) {
+        std::fprintf(stderr, "responsiveness: cannot write %s\n", path.c_str());
+        return result;
+    }
+    gui::QuorvelProcess app;
+    if (!app.WaitUntilReady()) {
+        std::fprintf(stderr, "responsiveness: quorvel.exe did not come up\n");
+        return result;
+    }
+    gui::Click(app.Control(kind.radio));
+    const double start = NowMs();
+    const bool handled = gui::DropFiles(app.Dialog(), {path}, 600000);
+    result.loadMs = NowMs() - start;
+    result.alive = handled && !app.HasExited();
+    if (!result.alive) {
+        return result;
+    }
+    result.loaded = gui::GetText(app.Dialog()).find("input file.bin") != std::string::npos;
+    result.inputChars = gui::Send(app.Control(IDC_EDIT_INPUT), WM_GETTEXTLENGTH, 0, 0);
+    result.outputChars = gui::Send(app.Control(IDC_EDIT_OUTPUT), WM_GETTEXTLENGTH, 0, 0);
+    const PROCESS_MEMORY_COUNTERS memory = Memory(app.ProcessHandle());
+    result.peakWorkingSet = memory.PeakWorkingSetSize;
+    result.peakPagefile = memory.PeakPagefileUsage;
+    return result;
+}
+
+void PrintFileHeader() {
+    std::printf("\n%-6s %-8s %6s | %-7s %9s | %10s %10s | %7s %7s\n", "mode", "file", "size",
+                "result", "load ms", "input ch", "output ch", "peakWS", "peakPF");
+}
+
+void PrintFileRow(const FileKind& kind, size_t size, const FileResult& r) {
+    const char* outcome = !r.alive ? "DIED" : r.loaded ? "loaded" : "refused";
+    std::printf("%-6s %-8s %4zuMi | %-7s %9.0f | %10zu %10zu | %7.1f %7.1f\n", kind.mode, kind.name,
+                size >> 20, outcome, r.loadMs, r.inputChars, r.outputChars, MiB(r.peakWorkingSet),
+                MiB(r.peakPagefile));
+    std::fflush(stdout);
+}
+
+int MeasureFiles(bool quick) {
+    PrintFileHeader();
+    int failures = 0;
+    for (const FileKind& kind : kFileKinds) {
+        for (size_t size : {size_t{1} << 20, size_t{4} << 20, size_t{16} << 20}) {
+            if (quick && size > (1u << 20)) {
+                continue;
+            }
+            const FileResult r = MeasureFileLoad(kind, size);
+            PrintFileRow(kind, size, r);
+            failures += r.alive ? 0 : 1;
+        }
+    }
+    std::printf(
+        "load = WM_DROPFILES until the handler returns: the file read, shown in the input\n"
+        "box and converted into the output box; peakWS / peakPF = the process's peak\n"
+        "working set and peak private bytes (MiB).\n");
+    return failures;
+}
+
+// Each kind of file grows until the program refuses it (or fails).
+int ProbeFileLimit() {
+    PrintFileHeader();
+    for (const FileKind& kind : kFileKinds) {
+        for (size_t size = size_t{16} << 20; size <= (size_t{256} << 20); size *= 2) {
+            const FileResult r = MeasureFileLoad(kind, size);
+            PrintFileRow(kind, size, r);
+            if (!r.alive || !r.loaded) {
+                break;
+            }
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--file-limit") == 0) {
+        return ProbeFileLimit();
+    }
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const Case cases[] = {
         {"encode", IDC_RADIO_ENCODE, 1u << 10, "1KiB"},
@@ -400,5 +531,6 @@ int main(int argc, char** argv) {
         "e:read, e:set, e:char = edit boxes in this process: read the input, set the\n"
         "output, insert one character.\n",
         Repetitions(1), Repetitions(1u << 20));
+    failures += MeasureFiles(quick);
     return failures == 0 ? 0 : 1;
 }

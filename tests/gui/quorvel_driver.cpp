@@ -2,6 +2,8 @@
 
 #include "res/resource.h"
 
+#include <shlobj.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -302,6 +304,39 @@ bool WaitUntilIdle(HWND window, DWORD timeoutMs) {
                    limit == wanted;
         },
         timeoutMs);
+}
+
+bool DropFiles(HWND window, const std::vector<std::string>& paths, DWORD timeoutMs) {
+    std::vector<char> block(sizeof(DROPFILES), '\0');
+    auto* header = reinterpret_cast<DROPFILES*>(block.data());
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = FALSE;
+    for (const std::string& path : paths) {
+        block.insert(block.end(), path.begin(), path.end());
+        block.push_back('\0');
+    }
+    block.push_back('\0');
+
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    UniqueHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
+    if (process.Get() == nullptr) {
+        return false;
+    }
+    // Fixed global memory is addressed by its pointer, so the system's DragQueryFileA
+    // reads a block placed there like one made by GlobalAlloc.
+    void* remote = VirtualAllocEx(process.Get(), nullptr, block.size(), MEM_COMMIT | MEM_RESERVE,
+                                  PAGE_READWRITE);
+    if (remote == nullptr) {
+        return false;
+    }
+    DWORD_PTR result = 0;
+    const bool handled =
+        WriteProcessMemory(process.Get(), remote, block.data(), block.size(), nullptr) &&
+        SendMessageTimeoutA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0, SMTO_NORMAL,
+                            timeoutMs, &result) != 0;
+    VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
+    return handled;
 }
 
 void DialogTemplate::Text(const wchar_t* text) {

@@ -108,6 +108,10 @@ void PostKey(HWND window, UINT virtualKey);
 // A mouse click at the middle of the window's client area, queued like real input;
 // unlike BM_CLICK it moves the focus to a button as a real click does.
 void PostMouseClick(HWND window);
+// Drops the files on the window as the shell would: a DROPFILES block with the ANSI
+// paths, placed in the window's process, sent as WM_DROPFILES (the program frees it
+// with DragFinish). True when the block could be placed and the message was handled.
+bool DropFiles(HWND window, const std::vector<std::string>& paths, DWORD timeoutMs = 120000);
 // Returns once the program's thread has handled everything queued before: a message
 // posted now is handled after those, and the sent one that follows only after it.
 bool WaitUntilIdle(HWND window, DWORD timeoutMs = kDefaultTimeoutMs);

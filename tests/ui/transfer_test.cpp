@@ -1,0 +1,545 @@
+// Files, dropped files and the clipboard on the real main dialog in this process: real
+// files in a temporary folder, the system's clipboard, WM_DROPFILES with a DROPFILES
+// block made by GlobalAlloc as the shell makes it.
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/hexdump.h"
+#include "settings/ini_file.h"
+#include "tests/gui/quorvel_driver.h"
+#include "tests/support/hex.h"
+#include "tests/support/reference_codec.h"
+#include "tests/support/same_bytes.h"
+#include "toolkit/app_module.h"
+#include "toolkit/wait_cursor.h"
+#include "ui/clipboard.h"
+#include "ui/input_limits.h"
+#include "ui/main_dlg.h"
+
+namespace {
+
+std::string WindowText(HWND window) {
+    const int length = ::GetWindowTextLengthA(window);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(::GetWindowTextA(window, &text[0], length + 1));
+    return text;
+}
+
+std::string Encoded(const std::string& bytes) {
+    return reference::Base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   static_cast<uint32_t>(bytes.size()), kDefaultAlphabet);
+}
+
+std::string Wrapped76(const std::string& text) {
+    std::string wrapped;
+    for (size_t pos = 0; pos < text.size(); pos += 76) {
+        wrapped += text.substr(pos, 76) + "\r\n";
+    }
+    return wrapped;
+}
+
+std::string Dump(const std::string& bytes) {
+    return HexDump(reinterpret_cast<const unsigned char*>(bytes.data()),
+                   static_cast<uint32_t>(bytes.size()));
+}
+
+std::string FileBytes(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(gui::ReadFileBytes(path, &bytes)) << path;
+    return bytes;
+}
+
+// ---- The clipboard as another program uses it ------------------------------------------
+
+// Puts raw bytes on the clipboard as CF_TEXT, without adding a terminator.
+bool PutClipboardBytes(const std::string& bytes) {
+    if (!::OpenClipboard(nullptr)) {
+        return false;
+    }
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(::GlobalLock(memory), bytes.data(), bytes.size());
+    ::GlobalUnlock(memory);
+    ::EmptyClipboard();
+    const bool placed = ::SetClipboardData(CF_TEXT, memory) != nullptr;
+    if (!placed) {
+        ::GlobalFree(memory);
+    }
+    ::CloseClipboard();
+    return placed;
+}
+
+bool PutClipboardText(const std::string& text) {
+    return PutClipboardBytes(text + '\0');
+}
+
+bool EmptyTheClipboard() {
+    if (!::OpenClipboard(nullptr)) {
+        return false;
+    }
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    return true;
+}
+
+// The clipboard's CF_TEXT, read independently of the program's helper.
+std::string ClipboardText() {
+    std::string text;
+    if (::OpenClipboard(nullptr)) {
+        if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+            const char* bytes = static_cast<const char*>(::GlobalLock(data));
+            text.assign(bytes, ::strnlen(bytes, ::GlobalSize(data)));
+            ::GlobalUnlock(data);
+        }
+        ::CloseClipboard();
+    }
+    return text;
+}
+
+// A window of the calling thread that owns nothing visible. The clipboard tells its
+// users apart by window, so a program holding it open is a window holding it.
+class MessageWindow {
+public:
+    MessageWindow()
+        : m_window(::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     ::GetModuleHandleA(nullptr), nullptr)) {}
+    ~MessageWindow() { ::DestroyWindow(m_window); }
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
+    HWND Get() const { return m_window; }
+
+private:
+    HWND m_window;
+};
+
+// True when another program could open the clipboard now: nobody holds it open.
+bool ClipboardIsFree() {
+    bool opened = false;
+    std::thread other([&opened] {
+        MessageWindow window;
+        opened = ::OpenClipboard(window.Get()) != FALSE;
+        if (opened) {
+            ::CloseClipboard();
+        }
+    });
+    other.join();
+    return opened;
+}
+
+// Holds the clipboard open from another thread, as a busy program would.
+class ClipboardHeldElsewhere {
+public:
+    ClipboardHeldElsewhere() : m_thread([this] { Hold(); }) {
+        ::WaitForSingleObject(m_opened, 5000);
+    }
+    ~ClipboardHeldElsewhere() {
+        ::SetEvent(m_release);
+        m_thread.join();
+        ::CloseHandle(m_opened);
+        ::CloseHandle(m_release);
+    }
+
+private:
+    void Hold() {
+        MessageWindow window;
+        const bool open = ::OpenClipboard(window.Get()) != FALSE;
+        ::SetEvent(m_opened);
+        ::WaitForSingleObject(m_release, 10000);
+        if (open) {
+            ::CloseClipboard();
+        }
+    }
+
+    HANDLE m_opened = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE m_release = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread m_thread;
+};
+
+// A DROPFILES block with ANSI paths in global memory of this process, as the shell
+// hands it to the window that accepts the drop.
+HDROP MakeDrop(const std::vector<std::string>& paths) {
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const std::string& path : paths) {
+        size += path.size() + 1;
+    }
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = FALSE;
+    char* names = reinterpret_cast<char*>(header + 1);
+    for (const std::string& path : paths) {
+        std::memcpy(names, path.c_str(), path.size() + 1);
+        names += path.size() + 1;
+    }
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+class TransferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::DeleteFileA(IniPath().c_str());
+        m_dialog.m_settings = &m_settings;
+        ASSERT_NE(m_dialog.Create(nullptr, 0), nullptr);
+        Pump();
+    }
+    void TearDown() override {
+        if (m_dialog.m_hWnd != nullptr) {
+            m_dialog.DestroyWindow();
+        }
+        Pump();
+        ::DeleteFileA(IniPath().c_str());
+    }
+    static std::string IniPath() { return GetExeDirectory() + GetExeBaseName() + ".ini"; }
+
+    void Pump() {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message != WM_QUIT && !m_loop.PreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes) {
+        const std::string path = m_folder.FilePath(name);
+        EXPECT_TRUE(gui::WriteFileBytes(path, bytes)) << path;
+        return path;
+    }
+
+    HWND Item(int id) const { return m_dialog.GetDlgItem(id); }
+    std::string Input() const { return WindowText(Item(IDC_EDIT_INPUT)); }
+    std::string Output() const { return WindowText(Item(IDC_EDIT_OUTPUT)); }
+    std::string Title() const { return WindowText(m_dialog); }
+    std::string InputBytes() const {
+        return std::string(reinterpret_cast<const char*>(m_dialog.m_input.data()),
+                           m_dialog.m_input.size());
+    }
+    void Command(int id) { m_dialog.SendMessageA(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    void Drop(const std::vector<std::string>& paths) {
+        m_dialog.SendMessageA(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(paths)), 0);
+    }
+    void SelectMode(int radio) { ::SendMessageA(Item(radio), BM_CLICK, 0, 0); }
+
+    // Everything a refused load must leave as it was.
+    struct Snapshot {
+        std::string input, output, title, inputBytes;
+        bool fromFile;
+    };
+    Snapshot Take() const {
+        return {Input(), Output(), Title(), InputBytes(), m_dialog.m_inputFromFile};
+    }
+    void ExpectUnchanged(const Snapshot& before, const std::string& what) const {
+        EXPECT_EQ(Input(), before.input) << what;
+        EXPECT_EQ(Output(), before.output) << what;
+        EXPECT_EQ(Title(), before.title) << what;
+        EXPECT_TRUE(SameBytes(before.inputBytes, InputBytes())) << what;
+        EXPECT_EQ(m_dialog.m_inputFromFile, before.fromFile) << what;
+    }
+
+    gui::TempFolder m_folder;
+    tk::CMessageLoop m_loop;
+    tk::MessageLoopRegistration m_registration{tk::g_module, m_loop};
+    AppSettings m_settings{""};
+    CMainDlg m_dialog;
+};
+
+// ---- Loading ---------------------------------------------------------------------------
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;
+    std::string boxText;  // what the input box shows; "dump" cases compare with HexDump
+    bool dump;
+};
+
+TEST_F(TransferTest, ALoadedFileIsShownNamedInTheTitleAndEncodedByteForByte) {
+    const LoadCase cases[] = {
+        {"text.txt", "Hello\r\nworld", "Hello\r\nworld", false},
+        {"zero last.txt", Bytes({'A', 'B', 0}), "AB", false},
+        {"binary.bin", Bytes({'A', 0, 'B', 0xFF, 0x0A}), "", true},
+        {"empty.txt", "", "", false},
+    };
+    for (const LoadCase& c : cases) {
+        const std::string path = WriteFile(c.name, c.bytes);
+        ASSERT_TRUE(m_dialog.LoadFile(path)) << c.name;
+        EXPECT_TRUE(SameBytes(c.dump ? Dump(c.bytes) : c.boxText, Input())) << c.name;
+        EXPECT_EQ(Title(), path + " - Quorvel v1.10") << c.name;
+        EXPECT_TRUE(m_dialog.m_inputFromFile) << c.name;
+        EXPECT_TRUE(SameBytes(c.bytes, InputBytes())) << c.name;
+        EXPECT_EQ(m_dialog.m_input.data()[c.bytes.size()], 0) << "a zero follows; " << c.name;
+        EXPECT_EQ(Output(), "") << "LoadFile converts nothing; " << c.name;
+
+        m_dialog.EncodeInput();
+        EXPECT_TRUE(SameBytes(Wrapped76(Encoded(c.bytes)), Output())) << c.name;
+        m_dialog.SetWindowTextA("Quorvel v1.10");
+        m_dialog.SetInputText("");
+        m_dialog.SetDlgItemTextA(IDC_EDIT_OUTPUT, "");
+        m_dialog.m_inputFromFile = false;
+    }
+}
+
+TEST_F(TransferTest, ABinaryFileDecodesAsItsTextUpToTheFirstZero) {
+    const std::string bytes = "QUJD" + Bytes({0}) + "RA==" + Bytes({0, 1});
+    Drop({WriteFile("bin.dat", bytes)});  // encode mode: the raw bytes are encoded
+    EXPECT_TRUE(SameBytes(Dump(bytes), Input()));
+    EXPECT_TRUE(SameBytes(Wrapped76(Encoded(bytes)), Output()));
+    SelectMode(IDC_RADIO_DECODE);
+    EXPECT_EQ(Output(), "ABC");
+    EXPECT_TRUE(SameBytes(Dump(bytes), Input())) << "the box still shows the dump";
+}
+
+TEST_F(TransferTest, OfThreeDroppedFilesTheFirstIsLoadedAndConverted) {
+    const std::string first = WriteFile("first file.txt", "one");
+    const std::string second = WriteFile("second.txt", "two");
+    const std::string third = WriteFile("third.txt", "three");
+    Drop({first, second, third});
+    EXPECT_EQ(Input(), "one");
+    EXPECT_EQ(Title(), first + " - Quorvel v1.10");
+    EXPECT_EQ(Output(), Wrapped76(Encoded("one")));
+}
+
+TEST_F(TransferTest, FileNamesWithSpacesAndJapaneseCharactersLoadDropAndSave) {
+    // "データ 一覧.txt" and a folder "新しい フォルダ", in code page 932.
+    const std::string folder = m_folder.FilePath("新しい フォルダ");
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string path = folder + "\\データ 一覧.txt";
+    ASSERT_TRUE(gui::WriteFileBytes(path, "日本語のテキスト"));
+
+    ASSERT_TRUE(m_dialog.LoadFile(path));
+    EXPECT_EQ(Input(), "日本語のテキスト");
+    EXPECT_EQ(Title(), path + " - Quorvel v1.10");
+
+    m_dialog.SetWindowTextA("Quorvel v1.10");
+    SelectMode(IDC_RADIO_DECODE);
+    m_dialog.SetInputText("QUJD");
+    m_dialog.m_inputFromFile = false;
+    Drop({path});
+    EXPECT_EQ(Title(), path + " - Quorvel v1.10");
+    EXPECT_EQ(Input(), "日本語のテキスト");
+
+    const std::string saved = folder + "\\出力 ファイル.bin";
+    SelectMode(IDC_RADIO_ENCODE);
+    EXPECT_TRUE(m_dialog.SaveOutput(saved));
+    EXPECT_EQ(FileBytes(saved), Wrapped76(Encoded("日本語のテキスト")));
+
+    for (const std::string& file : {path, saved}) {
+        ::DeleteFileA(file.c_str());
+    }
+    ::RemoveDirectoryA(folder.c_str());
+}
+
+TEST_F(TransferTest, AMissingFileEmptiesTheInputBufferAndLeavesTheRest) {
+    ASSERT_TRUE(m_dialog.LoadFile(WriteFile("a.txt", "abc")));
+    EXPECT_FALSE(m_dialog.LoadFile(m_folder.FilePath("missing.txt")));
+    EXPECT_EQ(m_dialog.m_input.data(), nullptr);
+    EXPECT_EQ(m_dialog.m_input.size(), 0u);
+    EXPECT_TRUE(m_dialog.m_inputFromFile);
+    EXPECT_EQ(Input(), "abc");
+    EXPECT_EQ(Title(), m_folder.FilePath("a.txt") + " - Quorvel v1.10");
+}
+
+// A path that exists but cannot be read whole, or a file too large to hold: refused,
+// with the input, the boxes, the title and the file flag as they were, by LoadFile and
+// by a drop (which then converts nothing).
+TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
+    const std::string folder = m_folder.FilePath("a folder");
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string locked = WriteFile("locked.txt", "secret");
+    // Larger than any file the program takes, and larger than 4 GiB: sparse, so quick.
+    const std::string tooLarge = m_folder.FilePath("too large.bin");
+    const std::string beyond4GiB = m_folder.FilePath("beyond 4 GiB.bin");
+    for (const auto& [path, size] :
+         {std::pair<std::string, LONGLONG>{tooLarge, LONGLONG{kMaxFileSize} + 1},
+          {beyond4GiB, (LONGLONG{1} << 32) + 2}}) {
+        HANDLE file =
+            ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = size;
+        ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN);
+        ASSERT_TRUE(::SetEndOfFile(file));
+        ::CloseHandle(file);
+    }
+    HANDLE lock =
+        ::CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+
+    struct Start {
+        const char* name;
+        bool fromFile;
+    };
+    for (const Start start : {Start{"typed text", false}, Start{"a loaded file", true}}) {
+        if (start.fromFile) {
+            ASSERT_TRUE(m_dialog.LoadFile(WriteFile("loaded.bin", Bytes({'x', 0, 'y'}))));
+        } else {
+            m_dialog.SetInputText("typed");
+            m_dialog.m_inputFromFile = false;
+        }
+        m_dialog.EncodeInput();
+        const Snapshot before = Take();
+        for (const std::string& path : {folder, locked, tooLarge, beyond4GiB}) {
+            const std::string what = path + " after " + start.name;
+            EXPECT_FALSE(m_dialog.LoadFile(path)) << what;
+            ExpectUnchanged(before, what);
+            Drop({path});
+            ExpectUnchanged(before, "drop of " + what);
+        }
+    }
+    ::CloseHandle(lock);
+    EXPECT_TRUE(m_dialog.LoadFile(locked)) << "readable again once the lock is gone";
+    EXPECT_EQ(Input(), "secret");
+    ::RemoveDirectoryA(folder.c_str());
+}
+
+// ---- Saving ----------------------------------------------------------------------------
+
+TEST_F(TransferTest, SavingWritesTheRawOutputOfTheMode) {
+    const std::string path = WriteFile("out.bin", "old content that must go");
+    SelectMode(IDC_RADIO_DECODE);
+    m_dialog.SetInputText("QQBCAA==");  // 41 00 42 00: shown as a hex dump
+    m_dialog.DecodeInput();
+    ASSERT_TRUE(m_dialog.SaveOutput(path));
+    EXPECT_TRUE(SameBytes(Bytes({0x41, 0, 0x42, 0}), FileBytes(path)));
+
+    SelectMode(IDC_RADIO_ENCODE);
+    m_settings.space = 4;
+    m_dialog.SetInputText("hello");
+    m_dialog.EncodeInput();
+    ASSERT_TRUE(m_dialog.SaveOutput(path));
+    EXPECT_EQ(FileBytes(path), "aGVs\r\nbG8=\r\n") << "the wrapped text, line breaks as shown";
+
+    m_dialog.SetInputText("");
+    m_dialog.EncodeInput();
+    ASSERT_TRUE(m_dialog.SaveOutput(path));
+    EXPECT_EQ(FileBytes(path), "") << "an empty encoding leaves an empty file";
+    EXPECT_FALSE(m_dialog.SaveOutput(m_folder.FilePath("no such folder\\out.bin")));
+}
+
+// ---- The clipboard ---------------------------------------------------------------------
+
+TEST_F(TransferTest, PasteAfterALoadWithAnEmptyClipboardEndsTheFileInputButKeepsTheTitle) {
+    const std::string bytes = Bytes({'A', 0, 'B'});
+    const std::string path = WriteFile("bin.dat", bytes);
+    Drop({path});
+    ASSERT_TRUE(EmptyTheClipboard());
+    Command(IDC_BUTTON_PASTE);
+    EXPECT_FALSE(m_dialog.m_inputFromFile);
+    EXPECT_EQ(Title(), path + " - Quorvel v1.10");
+    EXPECT_TRUE(SameBytes(Dump(bytes), Input()));
+    EXPECT_TRUE(SameBytes(Wrapped76(Encoded(Dump(bytes))), Output()))
+        << "the dump's text is the input now";
+}
+
+TEST_F(TransferTest, PastePutsTheClipboardTextUnchangedIntoTheBoxAndConverts) {
+    ASSERT_TRUE(PutClipboardText("QUJD\r\nRA==\r\n"));
+    SelectMode(IDC_RADIO_DECODE);
+    Command(IDC_BUTTON_PASTE);
+    EXPECT_EQ(Input(), "QUJD\r\nRA==\r\n");
+    EXPECT_EQ(Output(), "ABCD");
+    EXPECT_TRUE(ClipboardIsFree());
+}
+
+TEST_F(TransferTest, CopyPutsTheOutputBoxTextOnTheClipboardAndAnEmptyBoxLeavesIt) {
+    ASSERT_TRUE(PutClipboardText("previous"));
+    Command(IDC_BUTTON_COPY);  // encode of an empty input: an empty output box
+    EXPECT_EQ(ClipboardText(), "previous");
+
+    SelectMode(IDC_RADIO_DECODE);
+    m_dialog.SetInputText("QQBC");
+    m_dialog.DecodeInput();
+    Command(IDC_BUTTON_COPY);
+    EXPECT_TRUE(SameBytes(Dump(Bytes({0x41, 0, 0x42})), ClipboardText())) << "as the box shows it";
+    EXPECT_TRUE(ClipboardIsFree());
+}
+
+TEST_F(TransferTest, ABusyClipboardPastesNothingAndTakesNoCopy) {
+    ASSERT_TRUE(PutClipboardText("on the clipboard"));
+    m_dialog.SetInputText("aGk=");
+    SelectMode(IDC_RADIO_DECODE);
+    {
+        ClipboardHeldElsewhere busy;
+        EXPECT_EQ(GetClipboardText(), "");
+        EXPECT_FALSE(SetClipboardText("new"));
+        Command(IDC_BUTTON_PASTE);
+        EXPECT_EQ(Input(), "aGk=");
+        EXPECT_EQ(Output(), "hi") << "the unchanged box is converted";
+        Command(IDC_BUTTON_COPY);
+    }
+    EXPECT_EQ(ClipboardText(), "on the clipboard");
+}
+
+TEST_F(TransferTest, ClipboardTextWithoutTerminatorEndsWithItsMemoryBlock) {
+    const std::string bytes(4096, 'Q');  // no zero byte anywhere in the block
+    ASSERT_TRUE(PutClipboardBytes(bytes));
+    const std::string text = GetClipboardText();
+    // Wine itself may end the block with a zero in place of its last byte.
+    EXPECT_GE(text.size(), bytes.size() - 1);
+    EXPECT_LE(text.size(), bytes.size()) << "nothing beyond the block";
+    EXPECT_EQ(text.find_first_not_of('Q'), std::string::npos);
+}
+
+TEST_F(TransferTest, ClipboardHelpersPassTextBothWays) {
+    EXPECT_FALSE(SetClipboardText(""));
+    ASSERT_TRUE(SetClipboardText("line 1\r\nline 2 日本"));
+    EXPECT_EQ(ClipboardText(), "line 1\r\nline 2 日本");
+    EXPECT_EQ(GetClipboardText(), "line 1\r\nline 2 日本");
+    ASSERT_TRUE(SetClipboardText(std::string("cut") + '\0' + "off"));
+    EXPECT_EQ(ClipboardText(), "cut");
+    EXPECT_TRUE(ClipboardIsFree());
+    EXPECT_EQ(GetControlText(m_dialog), "Quorvel v1.10");
+    ASSERT_TRUE(EmptyTheClipboard());
+    EXPECT_EQ(GetClipboardText(), "");
+}
+
+// With no free stretch of address space left for the block, the text cannot be placed.
+TEST_F(TransferTest, SetClipboardTextWithoutMemoryLeavesTheClipboardAndClosesIt) {
+    const std::string text(48u << 20, 'x');
+    ASSERT_TRUE(PutClipboardText("kept"));
+    std::vector<void*> reserved;
+    for (SIZE_T chunk = SIZE_T{1} << 30; chunk >= (SIZE_T{4} << 20); chunk /= 2) {
+        while (void* block = ::VirtualAlloc(nullptr, chunk, MEM_RESERVE, PAGE_NOACCESS)) {
+            reserved.push_back(block);
+        }
+    }
+    const bool placed = SetClipboardText(text);
+    for (void* block : reserved) {
+        ::VirtualFree(block, 0, MEM_RELEASE);
+    }
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(ClipboardText(), "kept");
+    EXPECT_TRUE(ClipboardIsFree());
+}
+
+TEST_F(TransferTest, PasteOfMoreThanTheInputBoxTakesIsRefusedWithNothingChanged) {
+    m_dialog.SetInputText("aGk=");
+    SelectMode(IDC_RADIO_DECODE);
+    const Snapshot before = Take();
+    ASSERT_TRUE(PutClipboardText(std::string(kMaxInputText + 1, 'Q')));
+    Command(IDC_BUTTON_PASTE);
+    ExpectUnchanged(before, "refused paste");
+    ASSERT_TRUE(EmptyTheClipboard());
+}
+
+// ---- Toolkit ---------------------------------------------------------------------------
+
+TEST(WaitCursor, ShowsTheWaitCursorWhileItLives) {
+    const HCURSOR arrow = ::LoadCursorA(nullptr, IDC_ARROW);
+    ::SetCursor(arrow);
+    {
+        tk::CWaitCursor wait;
+        EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_WAIT));
+    }
+    EXPECT_EQ(::GetCursor(), arrow);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "ui/clipboard.h"
+
+#include <cstring>
+
+namespace {
+
+class OpenedClipboard {
+public:
+    OpenedClipboard() : m_open(::OpenClipboard(nullptr) != FALSE) {}
+    ~OpenedClipboard() {
+        if (m_open) {
+            ::CloseClipboard();
+        }
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+
+    bool IsOpen() const { return m_open; }
+
+private:
+    bool m_open;
+};
+
+class LockedMemory {
+public:
+    explicit LockedMemory(HGLOBAL memory) : m_memory(memory), m_bytes(::GlobalLock(memory)) {}
+    ~LockedMemory() {
+        if (m_bytes != nullptr) {
+            ::GlobalUnlock(m_memory);
+        }
+    }
+    LockedMemory(const LockedMemory&) = delete;
+    LockedMemory& operator=(const LockedMemory&) = delete;
+
+    char* Bytes() const { return static_cast<char*>(m_bytes); }
+    size_t Size() const { return ::GlobalSize(m_memory); }
+
+private:
+    HGLOBAL m_memory;
+    void* m_bytes;
+};
+
+// Global memory that is freed unless the clipboard has taken it.
+class GlobalMemory {
+public:
+    explicit GlobalMemory(size_t size) : m_memory(::GlobalAlloc(GMEM_FIXED, size)) {}
+    ~GlobalMemory() {
+        if (m_memory != nullptr) {
+            ::GlobalFree(m_memory);
+        }
+    }
+    GlobalMemory(const GlobalMemory&) = delete;
+    GlobalMemory& operator=(const GlobalMemory&) = delete;
+
+    HGLOBAL Get() const { return m_memory; }
+    void HandOver() { m_memory = nullptr; }
+
+private:
+    HGLOBAL m_memory;
+};
+
+}  // namespace
+
+std::string GetClipboardText() {
+    if (!::IsClipboardFormatAvailable(CF_TEXT)) {
+        return {};
+    }
+    OpenedClipboard clipboard;
+    if (!clipboard.IsOpen()) {
+        return {};
+    }
+    const HANDLE data = ::GetClipboardData(CF_TEXT);
+    if (data == nullptr) {
+        return {};
+    }
+    LockedMemory text(data);
+    if (text.Bytes() == nullptr) {
+        return {};
+    }
+    // Another program's text may lack its terminating zero.
+    return std::string(text.Bytes(), ::strnlen(text.Bytes(), text.Size()));
+}
+
+bool SetClipboardText(const std::string& text) {
+    // lstrcpynA counts in int.
+    if (text.empty() || text.size() >= 0x7FFFFFFF) {
+        return false;
+    }
+    OpenedClipboard clipboard;
+    if (!clipboard.IsOpen()) {
+        return false;
+    }
+    GlobalMemory block(text.size() + 1);
+    if (block.Get() == nullptr) {
+        return false;
+    }
+    ::lstrcpynA(static_cast<char*>(block.Get()), text.c_str(), static_cast<int>(text.size() + 1));
+    ::EmptyClipboard();
+    if (::SetClipboardData(CF_TEXT, block.Get()) == nullptr) {
+        return false;
+    }
+    block.HandOver();  // the clipboard owns the block now
+    return true;
+}
+
+std::string GetControlText(HWND window) {
+    const int length = ::GetWindowTextLengthA(window);
+    if (length <= 0) {
+        return {};
+    }
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int copied = ::GetWindowTextA(window, &text[0], length + 1);
+    text.resize(::strnlen(text.c_str(), static_cast<size_t>(copied > 0 ? copied : 0)));
+    return text;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Text through the clipboard as CF_TEXT, byte text in the ANSI code page. The clipboard
+// is opened and closed within each call, never held between messages.
+
+// The clipboard's text up to its terminating zero (never past its memory block), or ""
+// when it holds no text or another program has it open.
+std::string GetClipboardText();
+
+// Replaces the clipboard's content with the text, up to its first zero byte. False, with
+// the clipboard unchanged, for an empty text, a clipboard another program holds open or
+// memory that cannot be had.
+bool SetClipboardText(const std::string& text);
+
+// A window's whole text, up to its first zero byte.
+std::string GetControlText(HWND window);

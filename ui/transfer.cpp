@@ -1,0 +1,155 @@
+// The main dialog's transfers: files loaded as input or saved as output, dropped files,
+// and text through the clipboard.
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlwapi.h>
+
+#include <new>
+
+#include "core/hexdump.h"
+#include "toolkit/file_dialog.h"
+#include "toolkit/wait_cursor.h"
+#include "ui/clipboard.h"
+#include "ui/file_io.h"
+#include "ui/input_limits.h"
+#include "ui/main_dlg.h"
+
+namespace {
+
+// One filter entry: description and pattern, each ended by a zero, then the list's end.
+const char kAllFilesFilter[] = "すべてのファイル (*.*)\0*.*\0";
+
+// Frees the drop handle however the handler ends.
+class DropHandle {
+public:
+    explicit DropHandle(HDROP drop) : m_drop(drop) {}
+    ~DropHandle() { ::DragFinish(m_drop); }
+    DropHandle(const DropHandle&) = delete;
+    DropHandle& operator=(const DropHandle&) = delete;
+
+    std::string FirstFile() const {
+        char name[MAX_PATH] = {};
+        ::DragQueryFileA(m_drop, 0, name, sizeof name);
+        return name;
+    }
+
+private:
+    HDROP m_drop;
+};
+
+}  // namespace
+
+// The file and its shown text are prepared whole before the dialog changes, so a file
+// that cannot be read or held leaves everything as it was.
+CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::string& path) {
+    tk::CWaitCursor wait;
+    if (!::PathFileExistsA(path.c_str())) {
+        m_input.Release();
+        return LoadOutcome::kMissing;
+    }
+    ByteBuffer bytes;
+    if (!ReadWholeFile(path, kMaxFileSize, &bytes)) {
+        return LoadOutcome::kRefused;
+    }
+    std::string title;
+    std::string dump;
+    const bool binary = IsBinary(bytes.data(), bytes.size());
+    try {
+        title = path + " - " + g_appTitle;
+        if (binary) {
+            dump = HexDump(bytes.data(), bytes.size());
+        }
+    } catch (const std::bad_alloc&) {
+        return LoadOutcome::kRefused;
+    }
+    SetWindowTextA(title.c_str());
+    // A text file shows up to its first zero byte, which ends the bytes in any case.
+    SetInputText(binary ? dump.c_str() : reinterpret_cast<const char*>(bytes.data()));
+    m_input = std::move(bytes);
+    m_inputFromFile = true;  // only now: setting the box must not end the file input
+    return LoadOutcome::kLoaded;
+}
+
+bool CMainDlg::LoadFile(const std::string& path) {
+    return LoadInputFile(path) == LoadOutcome::kLoaded;
+}
+
+void CMainDlg::LoadFileAndConvert(const std::string& path) {
+    if (LoadInputFile(path) == LoadOutcome::kRefused) {
+        ::MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    ConvertInput();
+}
+
+bool CMainDlg::SaveOutput(const std::string& path) {
+    tk::CWaitCursor wait;
+    if (m_settings->mode != 0) {
+        return WriteWholeFile(path, m_decoded.data(), m_decoded.size());
+    }
+    return WriteWholeFile(path, m_output.data(), m_output.size());
+}
+
+LRESULT CMainDlg::OnLoad(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
+    tk::CFileDialog dialog(
+        true, "*", "", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING,
+        kAllFilesFilter);
+    if (dialog.DoModal(::GetActiveWindow()) == IDOK) {
+        LoadFileAndConvert(dialog.FileName());
+    }
+    return 0;
+}
+
+LRESULT CMainDlg::OnSave(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
+    tk::CFileDialog dialog(
+        false, nullptr, "",
+        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_CREATEPROMPT | OFN_ENABLESIZING,
+        kAllFilesFilter);
+    if (dialog.DoModal(::GetActiveWindow()) == IDOK && !SaveOutput(dialog.FileName())) {
+        ::MessageBeep(MB_ICONWARNING);
+    }
+    return 0;
+}
+
+LRESULT CMainDlg::OnDropFiles(WPARAM drop, LPARAM /*lParam*/) {
+    std::string path;
+    {
+        const DropHandle files(reinterpret_cast<HDROP>(drop));
+        path = files.FirstFile();
+    }
+    LoadFileAndConvert(path);
+    return 0;
+}
+
+LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
+    tk::CWaitCursor wait;
+    std::string text;
+    try {
+        text = GetClipboardText();
+    } catch (const std::bad_alloc&) {
+        ::MessageBeep(MB_ICONWARNING);
+        return 0;
+    }
+    // More than the box takes from the user is refused whole, as the box refuses it.
+    if (text.size() > kMaxInputText) {
+        ::MessageBeep(MB_ICONWARNING);
+        return 0;
+    }
+    m_inputFromFile = false;
+    if (!text.empty()) {
+        SetInputText(text.c_str());
+    }
+    ConvertInput();
+    return 0;
+}
+
+LRESULT CMainDlg::OnCopyOutput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
+    tk::CWaitCursor wait;
+    try {
+        SetClipboardText(GetControlText(GetDlgItem(IDC_EDIT_OUTPUT)));
+    } catch (const std::bad_alloc&) {
+        ::MessageBeep(MB_ICONWARNING);  // the clipboard keeps what it held
+    }
+    return 0;
+}
