@@ -8,6 +8,7 @@
 #include "core/base64.h"
 #include "core/conversion.h"
 #include "core/hexdump.h"
+#include "toolkit/wait_cursor.h"
 #include "ui/main_dlg.h"
 
 // A multi-line edit box sends no EN_UPDATE for text set by the program; the flag keeps
@@ -39,6 +40,7 @@ const char* CMainDlg::Alphabet() const {
 }
 
 void CMainDlg::EncodeInput() {
+    const tk::CWaitCursor wait;
     ReadInputBox();
     m_output = Base64Encode(m_input.data(), m_input.size(), Alphabet());
     // A negative line length (possible from the command line) means no wrapping.
@@ -49,6 +51,7 @@ void CMainDlg::EncodeInput() {
 }
 
 void CMainDlg::DecodeInput() {
+    const tk::CWaitCursor wait;
     ReadInputBox();
     std::string text = TextUpToZero(m_input.data(), m_input.size());
     RemoveLineBreaks(text);
@@ -65,6 +68,7 @@ void CMainDlg::DecodeInput() {
 }
 
 void CMainDlg::ShowDecoded(bool asHexDump) const {
+    const tk::CWaitCursor wait;
     const std::string text = asHexDump ? HexDump(m_decoded.data(), m_decoded.size())
                                        : TextUpToZero(m_decoded.data(), m_decoded.size());
     SetDlgItemTextA(IDC_EDIT_OUTPUT, text.c_str());

@@ -3,6 +3,8 @@
 #include <shellapi.h>
 
 #include "toolkit/app_module.h"
+#include "ui/input_box.h"
+#include "ui/input_limits.h"
 
 const std::string g_appTitle = "Quorvel v1.10";
 
@@ -43,9 +45,10 @@ LRESULT CMainDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
         loop->AddIdleHandler(this);
     }
     SetWindowTextA(g_appTitle.c_str());
-    // The edit box's default limit of about 30,000 characters would cut pasted text and
-    // refuse typing into a box that holds a loaded file; only memory limits the input.
-    ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_INPUT, EM_SETLIMITTEXT, 0, 0);
+    // The edit box's default limit of about 30,000 characters would cut pasted text;
+    // the program's own limit keeps every conversion within seconds.
+    ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_INPUT, EM_SETLIMITTEXT, kMaxInputText, 0);
+    RefuseOversizedPastes(GetDlgItem(IDC_EDIT_INPUT));
     m_input.Release();
     m_decoded.Release();
     m_inputFromFile = false;

@@ -43,18 +43,21 @@ private:
 // The file and its shown text are prepared whole before the dialog changes, so a file
 // that cannot be read or held leaves everything as it was.
 CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::string& path) {
-    tk::CWaitCursor wait;
+    const tk::CWaitCursor wait;
     if (!::PathFileExistsA(path.c_str())) {
         m_input.Release();
         return LoadOutcome::kMissing;
     }
     ByteBuffer bytes;
-    if (!ReadWholeFile(path, kMaxFileSize, &bytes)) {
+    if (!ReadWholeFile(path, kMaxInputText, &bytes)) {
         return LoadOutcome::kRefused;
     }
     std::string title;
     std::string dump;
     const bool binary = IsBinary(bytes.data(), bytes.size());
+    if (binary && HexDumpLength(bytes.size()) > kMaxInputText) {
+        return LoadOutcome::kRefused;
+    }
     try {
         title = path + " - " + g_appTitle;
         if (binary) {
@@ -84,7 +87,7 @@ void CMainDlg::LoadFileAndConvert(const std::string& path) {
 }
 
 bool CMainDlg::SaveOutput(const std::string& path) {
-    tk::CWaitCursor wait;
+    const tk::CWaitCursor wait;
     if (m_settings->mode != 0) {
         return WriteWholeFile(path, m_decoded.data(), m_decoded.size());
     }
@@ -123,7 +126,7 @@ LRESULT CMainDlg::OnDropFiles(WPARAM drop, LPARAM /*lParam*/) {
 }
 
 LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
-    tk::CWaitCursor wait;
+    const tk::CWaitCursor wait;
     std::string text;
     try {
         text = GetClipboardText();
@@ -145,7 +148,7 @@ LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
 }
 
 LRESULT CMainDlg::OnCopyOutput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
-    tk::CWaitCursor wait;
+    const tk::CWaitCursor wait;
     try {
         SetClipboardText(GetControlText(GetDlgItem(IDC_EDIT_OUTPUT)));
     } catch (const std::bad_alloc&) {

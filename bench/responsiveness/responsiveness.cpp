@@ -476,10 +476,10 @@ int MeasureFiles(bool quick) {
 int ProbeFileLimit() {
     PrintFileHeader();
     for (const FileKind& kind : kFileKinds) {
-        for (size_t size = size_t{16} << 20; size <= (size_t{256} << 20); size *= 2) {
+        for (size_t size = size_t{1} << 20; size <= (size_t{256} << 20); size *= 2) {
             const FileResult r = MeasureFileLoad(kind, size);
             PrintFileRow(kind, size, r);
-            if (!r.alive || !r.loaded) {
+            if (!r.alive || !r.loaded || r.loadMs > 30000) {
                 break;
             }
         }

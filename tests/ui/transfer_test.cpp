@@ -355,12 +355,12 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
     const std::string folder = m_folder.FilePath("a folder");
     ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
     const std::string locked = WriteFile("locked.txt", "secret");
-    // Larger than any file the program takes, and larger than 4 GiB: sparse, so quick.
+    // Larger than the input box takes, and larger than 4 GiB: sparse, so quick.
     const std::string tooLarge = m_folder.FilePath("too large.bin");
     const std::string beyond4GiB = m_folder.FilePath("beyond 4 GiB.bin");
-    for (const auto& [path, size] :
-         {std::pair<std::string, LONGLONG>{tooLarge, LONGLONG{kMaxFileSize} + 1},
-          {beyond4GiB, (LONGLONG{1} << 32) + 2}}) {
+    const std::pair<std::string, LONGLONG> sparseFiles[] = {{tooLarge, LONGLONG{kMaxInputText} + 1},
+                                                            {beyond4GiB, (LONGLONG{1} << 32) + 2}};
+    for (const auto& [path, size] : sparseFiles) {
         HANDLE file =
             ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -370,6 +370,8 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
         ASSERT_TRUE(::SetEndOfFile(file));
         ::CloseHandle(file);
     }
+    // A binary file of less than the limit whose hex dump would be longer than it.
+    const std::string dumpTooLong = WriteFile("dump too long.bin", std::string(1u << 20, '\0'));
     HANDLE lock =
         ::CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
@@ -387,7 +389,7 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
         }
         m_dialog.EncodeInput();
         const Snapshot before = Take();
-        for (const std::string& path : {folder, locked, tooLarge, beyond4GiB}) {
+        for (const std::string& path : {folder, locked, tooLarge, beyond4GiB, dumpTooLong}) {
             const std::string what = path + " after " + start.name;
             EXPECT_FALSE(m_dialog.LoadFile(path)) << what;
             ExpectUnchanged(before, what);
@@ -518,6 +520,38 @@ TEST_F(TransferTest, SetClipboardTextWithoutMemoryLeavesTheClipboardAndClosesIt)
     EXPECT_FALSE(placed);
     EXPECT_EQ(ClipboardText(), "kept");
     EXPECT_TRUE(ClipboardIsFree());
+}
+
+TEST_F(TransferTest, ABinaryFileIsRefusedExactlyWhenItsHexDumpExceedsTheLimit) {
+    uint32_t largest = 0;  // the largest binary file whose dump fits
+    while (HexDumpLength(largest + 1) <= kMaxInputText) {
+        ++largest;
+    }
+    EXPECT_EQ(HexDumpLength(largest), Dump(std::string(largest, '\0')).size());
+    const std::string path = WriteFile("just too long.bin", std::string(largest + 1, '\0'));
+    EXPECT_FALSE(m_dialog.LoadFile(path));
+    EXPECT_EQ(Title(), "Quorvel v1.10");
+}
+
+// What Ctrl+V sends the box: a text that does not fit in the room left is refused whole,
+// one that fits replaces the selection and is converted.
+TEST_F(TransferTest, TheInputBoxRefusesAPasteThatDoesNotFitWhole) {
+    const HWND box = Item(IDC_EDIT_INPUT);
+    SelectMode(IDC_RADIO_DECODE);
+    m_dialog.SetInputText("aGk=");
+    m_dialog.DecodeInput();
+    ASSERT_TRUE(PutClipboardText(std::string(kMaxInputText - 3, 'Q')));
+    ::SendMessageA(box, EM_SETSEL, 4, 4);
+    ::SendMessageA(box, WM_PASTE, 0, 0);
+    EXPECT_EQ(Input(), "aGk=") << "4 + limit - 3 characters do not fit";
+    EXPECT_EQ(Output(), "hi");
+
+    ASSERT_TRUE(PutClipboardText("QUJD\r\nRA=="));
+    ::SendMessageA(box, EM_SETSEL, 0, 4);
+    ::SendMessageA(box, WM_PASTE, 0, 0);
+    EXPECT_EQ(Input(), "QUJD\r\nRA==");
+    EXPECT_EQ(Output(), "ABCD");
+    ASSERT_TRUE(EmptyTheClipboard());
 }
 
 TEST_F(TransferTest, PasteOfMoreThanTheInputBoxTakesIsRefusedWithNothingChanged) {
