@@ -12,6 +12,7 @@
 //   files in encode mode, Base64 text of text and of binary data and a binary file in
 //   decode mode.
 //   responsiveness [--quick]    (--quick: 1 KiB and 64 KiB only, files of 1 MiB)
+//   responsiveness --files      (the files only)
 //   responsiveness --file-limit (grows each kind of file until the program refuses it)
 #include "tests/gui/quorvel_driver.h"
 
@@ -492,6 +493,9 @@ int ProbeFileLimit() {
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--file-limit") == 0) {
         return ProbeFileLimit();
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--files") == 0) {
+        return MeasureFiles(false) == 0 ? 0 : 1;
     }
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const Case cases[] = {
