@@ -21,6 +21,7 @@
 #include "core/hexdump.h"
 #include "res/resource.h"
 #include "settings/app_settings.h"
+#include "ui/input_limits.h"
 #include "tests/support/win_handle.h"
 
 #include <psapi.h>
@@ -441,7 +442,7 @@ FileResult MeasureFileLoad(const FileKind& kind, size_t size) {
 }
 
 void PrintFileHeader() {
-    std::printf("\n%-6s %-8s %6s | %-7s %9s | %10s %10s | %7s %7s\n", "mode", "file", "size",
+    std::printf("\n%-6s %-8s %9s | %-7s %9s | %10s %10s | %7s %7s\n", "mode", "file", "size",
                 "result", "load ms", "input ch", "output ch", "peakWS", "peakPF");
 }
 
@@ -457,8 +458,14 @@ int MeasureFiles(bool quick) {
     PrintFileHeader();
     int failures = 0;
     for (const FileKind& kind : kFileKinds) {
-        for (size_t size : {size_t{1} << 20, size_t{4} << 20, size_t{16} << 20}) {
-            if (quick && size > (1u << 20)) {
+        // A binary file's hex dump is 4.4 times its size: the largest one that the input
+        // box takes is measured too.
+        const bool binaryFile = kind.make == BinaryBytes;
+        for (size_t size : {size_t{1} << 20, size_t{4} << 20, size_t{16} << 20, size_t{0}}) {
+            if (size == 0) {
+                size = binaryFile ? (kMaxInputText - 71) / 70 * 16 + 15 : 0;
+            }
+            if (size == 0 || (quick && size > (1u << 20))) {
                 continue;
             }
             const FileResult r = MeasureFileLoad(kind, size);
