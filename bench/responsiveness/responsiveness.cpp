@@ -448,8 +448,8 @@ void PrintFileHeader() {
 
 void PrintFileRow(const FileKind& kind, size_t size, const FileResult& r) {
     const char* outcome = !r.alive ? "DIED" : r.loaded ? "loaded" : "refused";
-    std::printf("%-6s %-8s %4zuMi | %-7s %9.0f | %10zu %10zu | %7.1f %7.1f\n", kind.mode, kind.name,
-                size >> 20, outcome, r.loadMs, r.inputChars, r.outputChars, MiB(r.peakWorkingSet),
+    std::printf("%-6s %-8s %7zuKi | %-7s %9.0f | %10zu %10zu | %7.1f %7.1f\n", kind.mode, kind.name,
+                size >> 10, outcome, r.loadMs, r.inputChars, r.outputChars, MiB(r.peakWorkingSet),
                 MiB(r.peakPagefile));
     std::fflush(stdout);
 }
