@@ -41,6 +41,7 @@ LRESULT CMainDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
     // The edit box's default limit of about 30,000 characters would cut pasted text and
     // refuse typing into a box that holds a loaded file; only memory limits the input.
     ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_INPUT, EM_SETLIMITTEXT, 0, 0);
+    m_outputBox.Attach(GetDlgItem(IDC_EDIT_OUTPUT));
     m_input.Release();
     m_decoded.Release();
     m_inputFromFile = false;
