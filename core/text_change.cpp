@@ -54,6 +54,10 @@ TextChange FindTextChange(std::string_view oldText, std::string_view newText) {
     return {start, oldText.size() - suffix, newText.size() - suffix};
 }
 
+bool EndsInLoneLeadByte932(std::string_view text) {
+    return LeadRunBefore(text, text.size()) % 2 == 1;
+}
+
 size_t CountCharacters932(std::string_view text, size_t from, size_t to) {
     to = std::min(to, text.size());
     size_t count = 0;

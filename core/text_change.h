@@ -24,6 +24,9 @@ bool IsLeadByte932(unsigned char byte);
 // with it, so each part converts to the same characters alone as within its text.
 TextChange FindTextChange(std::string_view oldText, std::string_view newText);
 
+// A lead byte that starts the last character of the text: there is no byte to pair with.
+bool EndsInLoneLeadByte932(std::string_view text);
+
 // Characters of code page 932 in text[from, to), read from `from` on, which starts a
 // character: a lead byte and the byte after it count as one; a lead byte at `to` counts
 // alone.

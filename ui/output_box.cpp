@@ -23,6 +23,16 @@ private:
     HWND m_box;
 };
 
+// Wine converts a lead byte at the end of a text together with the terminating zero, and
+// the box then takes whatever memory follows as text. The box shows "・" instead, the
+// character Wine gives a lead byte without its trail.
+void ReplaceLoneLeadByteAtTheEnd(std::string& text) {
+    if (EndsInLoneLeadByte932(text)) {
+        text.back() = '\x81';
+        text.push_back('\x45');
+    }
+}
+
 }  // namespace
 
 void COutputBox::Attach(HWND box) {
@@ -37,6 +47,7 @@ void COutputBox::Attach(HWND box) {
 
 void COutputBox::SetText(std::string text) {
     text.resize(std::strlen(text.c_str()));
+    ReplaceLoneLeadByteAtTheEnd(text);
     if (m_known) {
         const TextChange change = FindTextChange(m_text, text);
         if (ReplacementPays(change, m_text.size(), text.size()) && Replace(change, text)) {
@@ -47,7 +58,10 @@ void COutputBox::SetText(std::string text) {
 }
 
 void COutputBox::SetWhole(std::string text) {
-    m_known = ::SetWindowTextA(m_box, text.c_str()) != FALSE;
+    // Not the result of SetWindowTextA: Wine's edit box answers FALSE though it took the
+    // text. A box that did not take it fails the length test of the next replacement.
+    ::SetWindowTextA(m_box, text.c_str());
+    m_known = true;
     m_characters = CountCharacters932(text, 0, text.size());
     m_text = std::move(text);
 }

@@ -20,7 +20,8 @@ public:
 
     // A new box's text is unknown until the first SetText.
     void Attach(HWND box);
-    // The text up to its first zero byte, as a window shows it.
+    // The text up to its first zero byte, as a window shows it; a lead byte left without
+    // its trail at the end shows as "・".
     void SetText(std::string text);
     const std::string& Text() const { return m_text; }
 
