@@ -6,21 +6,28 @@
 namespace {
 
 // Stops the box painting the steps of a change; on release it repaints the whole box,
-// its scroll bars included, once.
+// its scroll bars included, once. A box without WS_VISIBLE is left alone: turning redraw
+// back on would show it.
 class SuspendedRedraw {
 public:
-    explicit SuspendedRedraw(HWND box) : m_box(box) {
-        ::SendMessageA(m_box, WM_SETREDRAW, FALSE, 0);
+    explicit SuspendedRedraw(HWND box)
+        : m_box(box), m_visible((::GetWindowLongA(box, GWL_STYLE) & WS_VISIBLE) != 0) {
+        if (m_visible) {
+            ::SendMessageA(m_box, WM_SETREDRAW, FALSE, 0);
+        }
     }
     SuspendedRedraw(const SuspendedRedraw&) = delete;
     SuspendedRedraw& operator=(const SuspendedRedraw&) = delete;
     ~SuspendedRedraw() {
-        ::SendMessageA(m_box, WM_SETREDRAW, TRUE, 0);
-        ::RedrawWindow(m_box, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+        if (m_visible) {
+            ::SendMessageA(m_box, WM_SETREDRAW, TRUE, 0);
+            ::RedrawWindow(m_box, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+        }
     }
 
 private:
     HWND m_box;
+    bool m_visible;
 };
 
 // Wine converts a lead byte at the end of a text together with the terminating zero, and

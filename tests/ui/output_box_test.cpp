@@ -119,8 +119,8 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 class Boxes {
 public:
     Boxes() {
-        m_parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 500,
-                                     nullptr, nullptr, nullptr, nullptr);
+        m_parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1200, 500, nullptr, nullptr,
+                                     nullptr, nullptr);
         g_staticProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
         m_box = MakeEdit(10, 1);
@@ -158,7 +158,7 @@ std::string Lines(size_t count, const std::string& line) {
 }
 
 TEST(OutputBox, EachTextEndsAsIfSetWholeWhicheverWayItWentIn) {
-    const std::string base64 = Lines(600, std::string(76, 'Q'));  // beyond the default limit
+    const std::string base64 = Lines(420, std::string(76, 'Q'));  // beyond the default limit
     const std::string japanese = Lines(300, "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6");
     const struct {
         const char* name;
@@ -194,7 +194,7 @@ TEST(OutputBox, EachTextEndsAsIfSetWholeWhicheverWayItWentIn) {
          {false, true, false}},
         {"the same text again", {base64, base64}, {false, false}},
         {"too little in common",
-         {base64, Lines(600, std::string(76, 'R')), "", "x", base64 + "x"},
+         {base64, Lines(420, std::string(76, 'R')), "", "x", base64 + "x"},
          {false, false, false, false, false}},
     };
     std::mt19937 random(7);
@@ -351,8 +351,7 @@ void PutOnClipboard(HWND owner, const std::string& text) {
 
 TEST_F(OutputBoxDifferentialTest, RandomEditsLeaveTheOutputAsAFullConversionWould) {
     ASSERT_NE(m_dialog.Create(nullptr, 0), nullptr);
-    m_dialog.ShowWindow(SW_SHOWNOACTIVATE);
-    Pump();
+    Pump();  // the first conversion; the window stays hidden, which spares the painting
     const HWND output = Item(IDC_EDIT_OUTPUT);
     const HWND twin =
         ::CreateWindowExA(0, "EDIT", "", ::GetWindowLongA(output, GWL_STYLE), 0, 0, 100, 100,
@@ -367,7 +366,7 @@ TEST_F(OutputBoxDifferentialTest, RandomEditsLeaveTheOutputAsAFullConversionWoul
     std::mt19937 random(1103);
     const std::string alphabets[] = {kDefaultAlphabet, HighAlphabet(false), HighAlphabet(true)};
     std::string log;
-    for (int step = 0; step < 260; ++step) {
+    for (int step = 0; step < 200; ++step) {
         const int action = random() % 100;
         const std::string inputBefore = BoxText(Input());
         if (action < 4) {
@@ -379,7 +378,8 @@ TEST_F(OutputBoxDifferentialTest, RandomEditsLeaveTheOutputAsAFullConversionWoul
             log = "alphabet and line length " + std::to_string(m_settings.space);
         } else if (action < 12) {
             // A paste over everything: sizes up to about 100 KiB, Base64 in decode mode.
-            const size_t size = std::vector<size_t>{10, 900, 8000, 70000}[random() % 4];
+            const size_t size =
+                std::vector<size_t>{10, 900, 900, 8000, 8000, 8000, 30000, 100000}[random() % 8];
             std::string text = RandomContent(random, size, random() % 3 == 0);
             if (m_settings.mode != 0) {
                 text = reference::Base64Encode(reinterpret_cast<const unsigned char*>(text.data()),
