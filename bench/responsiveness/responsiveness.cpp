@@ -20,6 +20,7 @@
 #include "res/resource.h"
 #include "settings/app_settings.h"
 #include "tests/support/win_handle.h"
+#include "ui/output_box.h"
 
 #include <psapi.h>
 
@@ -210,6 +211,7 @@ struct Result {
     Stats editReadInput = {};
     Stats editSetOutput = {};
     Stats editInsertChar = {};
+    Stats editOutputTail = {};
 };
 
 int Repetitions(size_t size) {
@@ -351,6 +353,15 @@ void MeasureInProcess(const Case& c, const std::string& input, Result* result) {
     result->editSetOutput = Repeat(Repetitions(c.size), [&] {
         return TimeMs([&] { SetWindowTextA(boxes.Output(), output.c_str()); });
     });
+    // The program's output box given the output with its last line changed each time.
+    COutputBox outputBox;
+    outputBox.Attach(boxes.Output());
+    outputBox.SetText(output);
+    int round = 0;
+    result->editOutputTail = Repeat(Repetitions(c.size), [&] {
+        const std::string next = output + std::to_string(round++) + "\r\n";
+        return TimeMs([&] { outputBox.SetText(next); });
+    });
     SendMessageA(boxes.Input(), EM_SETLIMITTEXT, 0, 0);
     MoveCaretToEnd(boxes.Input());
     result->editInsertChar = Repeat(Repetitions(c.size), [&] {
@@ -361,14 +372,15 @@ void MeasureInProcess(const Case& c, const std::string& input, Result* result) {
 void PrintHeader() {
     std::printf(
         "%-11s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s | %7s %7s | %7s | %6s %6s "
-        "%6s\n",
+        "%6s %6s\n",
         "mode", "size", "in", "out", "paste", "convert", "set+cv", "idleWS", "loadWS", "private",
-        "endWS", "end med", "end max", "st med", "st max", "bare cv", "e:read", "e:set", "e:char");
+        "endWS", "end med", "end max", "st med", "st max", "bare cv", "e:read", "e:set", "e:char",
+        "e:tail");
     std::printf(
         "%-11s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s | %7s %7s | %7s | %6s %6s "
-        "%6s\n",
+        "%6s %6s\n",
         "", "", "bytes", "bytes", "ms", "ms", "ms", "MiB", "MiB", "MiB", "MiB", "ms", "ms", "ms",
-        "ms", "ms", "ms", "ms", "ms");
+        "ms", "ms", "ms", "ms", "ms", "ms");
 }
 
 void PrintRow(const Case& c, const Result& r) {
@@ -378,12 +390,12 @@ void PrintRow(const Case& c, const Result& r) {
     }
     std::printf(
         "%-11s %-5s %8zu %8zu | %7.1f %7.1f %7s | %6.1f %6.1f %6.1f %6.1f | %7.2f %7.2f | %7.2f "
-        "%7.2f | %7.2f | %6.2f %6.2f %6.2f\n",
+        "%7.2f | %7.2f | %6.2f %6.2f %6.2f %6.2f\n",
         c.mode, c.sizeName, r.inputBytes, r.outputBytes, r.pasteMs, r.convertMs, setText,
         MiB(r.idleWorkingSet), MiB(r.peakWorkingSet), MiB(r.pagefileUsage),
         MiB(r.peakWorkingSetAtEnd), r.keystroke.median, r.keystroke.max, r.keystrokeAtStart.median,
         r.keystrokeAtStart.max, r.bareConversion.median, r.editReadInput.median,
-        r.editSetOutput.median, r.editInsertChar.median);
+        r.editSetOutput.median, r.editInsertChar.median, r.editOutputTail.median);
     std::fflush(stdout);
 }
 
@@ -430,7 +442,8 @@ int main(int argc, char** argv) {
         "is set (median and max of %d, %d at 1 MiB); bare cv = the conversion's calls without\n"
         "windows; decode/text and decode/dump: Base64 of text, and of data with zero bytes;\n"
         "e:read, e:set, e:char = edit boxes in this process: read the input, set the\n"
-        "output, insert one character.\n",
+        "output, insert one character; e:tail = the program's output box code given the\n"
+        "output with a last line that changes each time.\n",
         Repetitions(1), Repetitions(1u << 20));
     return failures == 0 ? 0 : 1;
 }
