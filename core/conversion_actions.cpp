@@ -45,7 +45,7 @@ void CMainDlg::EncodeInput() {
     m_output = Base64Encode(m_input.data(), m_input.size(), Alphabet());
     // A negative line length (possible from the command line) means no wrapping.
     m_output = WrapLines(m_output, std::max(m_settings->space, 0));
-    SetDlgItemTextA(IDC_EDIT_OUTPUT, m_output.c_str());
+    m_outputBox.SetText(m_output);
     CheckDlgButton(IDC_CHECK_BINARY, BST_UNCHECKED);
     EnableDlgItem(IDC_CHECK_BINARY, false);
 }
@@ -67,11 +67,10 @@ void CMainDlg::DecodeInput() {
     ShowDecoded(binary);
 }
 
-void CMainDlg::ShowDecoded(bool asHexDump) const {
+void CMainDlg::ShowDecoded(bool asHexDump) {
     const tk::CWaitCursor wait;
-    const std::string text = asHexDump ? HexDump(m_decoded.data(), m_decoded.size())
-                                       : TextUpToZero(m_decoded.data(), m_decoded.size());
-    SetDlgItemTextA(IDC_EDIT_OUTPUT, text.c_str());
+    m_outputBox.SetText(asHexDump ? HexDump(m_decoded.data(), m_decoded.size())
+                                  : TextUpToZero(m_decoded.data(), m_decoded.size()));
 }
 
 void CMainDlg::ConvertInput() {

@@ -49,6 +49,7 @@ LRESULT CMainDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
     // the program's own limit keeps every conversion within seconds.
     ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_INPUT, EM_SETLIMITTEXT, kMaxInputText, 0);
     RefuseOversizedPastes(GetDlgItem(IDC_EDIT_INPUT));
+    m_outputBox.Attach(GetDlgItem(IDC_EDIT_OUTPUT));
     m_input.Release();
     m_decoded.Release();
     m_inputFromFile = false;

@@ -11,6 +11,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/message_loop.h"
 #include "toolkit/update_ui.h"
+#include "ui/output_box.h"
 
 // The application title; while a loaded file is the input, the window title is the
 // file's path, " - " and this.
@@ -77,8 +78,9 @@ private:
     void SetAppIcons() const;
     void ReadInputBox();
     void ConvertInput();
-    void ShowDecoded(bool asHexDump) const;
+    void ShowDecoded(bool asHexDump);
     const char* Alphabet() const;
 
     bool m_writingInput = false;  // the program, not the user, is changing the input box
+    COutputBox m_outputBox;       // every text of the output box goes through it
 };

@@ -1,8 +1,11 @@
 // Responsiveness of quorvel.exe at growing input sizes, in encode and in decode mode:
 //   - load: the input text put into the input box (WM_SETTEXT) and converted (a click on
 //     the mode's radio button), with the process's memory afterwards;
-//   - typing: one character typed at the end of that input (WM_CHAR; SendMessage returns
-//     once the box's EN_UPDATE handler has converted and set the output box).
+//   - typing: one character typed at the end of that input, and one at its start, after
+//     which every later byte of the output changes (WM_CHAR; SendMessage returns once the
+//     box's EN_UPDATE handler has converted and set the output box).
+// Decoding runs twice: Base64 of text (the output is text) and of binary data (the output
+// is a hex dump).
 // To show where the time goes, the same sizes are timed in this process without the
 // program: the bare conversion (the calls the conversion actions make, without windows)
 // and the edit-box work of one keystroke (reading the input box, setting the output box,
@@ -14,6 +17,7 @@
 //   responsiveness [--quick]    (--quick: 1 KiB and 64 KiB only, files of 1 MiB)
 //   responsiveness --files      (the files only)
 //   responsiveness --file-limit (grows each kind of file until the program refuses it)
+// QUORVEL_EXE names another build of the program to measure.
 #include "tests/gui/quorvel_driver.h"
 
 #include "core/base64.h"
@@ -23,6 +27,7 @@
 #include "settings/app_settings.h"
 #include "ui/input_limits.h"
 #include "tests/support/win_handle.h"
+#include "ui/output_box.h"
 
 #include <psapi.h>
 
@@ -104,8 +109,12 @@ std::string PlainText(size_t size) {
 
 // Base64 of plain text, wrapped at 76 with CR LF as the program itself shows it: what a
 // user would paste to decode. About `size` bytes, a whole number of lines.
-std::string EncodedText(size_t size) {
-    const std::string payload = PlainText(std::max<size_t>(size / 78, 1) * 57);
+// With `binary`, every 100th byte of the payload is zero, so the output is a hex dump.
+std::string EncodedText(size_t size, bool binary) {
+    std::string payload = PlainText(std::max<size_t>(size / 78, 1) * 57);
+    for (size_t pos = 0; binary && pos < payload.size(); pos += 100) {
+        payload[pos] = '\0';
+    }
     return WrapLines(Base64Encode(reinterpret_cast<const unsigned char*>(payload.data()),
                                   static_cast<uint32_t>(payload.size()), kDefaultAlphabet),
                      76);
@@ -188,6 +197,7 @@ void MoveCaretToEnd(HWND edit) {
 struct Case {
     const char* mode;
     int radio;
+    bool binary;  // decoding gives binary data: a hex dump
     size_t size;
     const char* sizeName;
 };
@@ -203,10 +213,12 @@ struct Result {
     SIZE_T pagefileUsage = 0;
     SIZE_T peakWorkingSetAtEnd = 0;
     Stats keystroke = {};
+    Stats keystrokeAtStart = {};
     Stats bareConversion = {};
     Stats editReadInput = {};
     Stats editSetOutput = {};
     Stats editInsertChar = {};
+    Stats editOutputTail = {};
 };
 
 int Repetitions(size_t size) {
@@ -305,9 +317,22 @@ bool MeasureProgram(const Case& c, const std::string& input, Result* result) {
         const char ch = typed[next++ % std::strlen(typed)];
         return TimeMs([&] { gui::Send(inputBox, WM_CHAR, static_cast<unsigned char>(ch), 1); });
     });
-    if (gui::Send(inputBox, WM_GETTEXTLENGTH, 0, 0) <= static_cast<LRESULT>(input.size())) {
+    const LRESULT typedAtEnd = gui::Send(inputBox, WM_GETTEXTLENGTH, 0, 0);
+    if (typedAtEnd <= static_cast<LRESULT>(input.size())) {
         std::fprintf(stderr, "responsiveness: %s %s: the typed characters did not arrive\n", c.mode,
                      c.sizeName);
+        return false;
+    }
+    result->keystrokeAtStart = Repeat(Repetitions(c.size), [&] {
+        gui::Send(inputBox, EM_SETSEL, 0, 0);
+        const char ch = typed[next++ % std::strlen(typed)];
+        return TimeMs([&] { gui::Send(inputBox, WM_CHAR, static_cast<unsigned char>(ch), 1); });
+    });
+    if (gui::Send(inputBox, WM_GETTEXTLENGTH, 0, 0) <= typedAtEnd) {
+        std::fprintf(stderr,
+                     "responsiveness: %s %s: the characters typed at the start did not "
+                     "arrive\n",
+                     c.mode, c.sizeName);
         return false;
     }
 
@@ -335,6 +360,15 @@ void MeasureInProcess(const Case& c, const std::string& input, Result* result) {
     result->editSetOutput = Repeat(Repetitions(c.size), [&] {
         return TimeMs([&] { SetWindowTextA(boxes.Output(), output.c_str()); });
     });
+    // The program's output box given the output with its last line changed each time.
+    COutputBox outputBox;
+    outputBox.Attach(boxes.Output());
+    outputBox.SetText(output);
+    int round = 0;
+    result->editOutputTail = Repeat(Repetitions(c.size), [&] {
+        const std::string next = output + std::to_string(round++) + "\r\n";
+        return TimeMs([&] { outputBox.SetText(next); });
+    });
     SendMessageA(boxes.Input(), EM_SETLIMITTEXT, 0, 0);
     MoveCaretToEnd(boxes.Input());
     result->editInsertChar = Repeat(Repetitions(c.size), [&] {
@@ -343,12 +377,17 @@ void MeasureInProcess(const Case& c, const std::string& input, Result* result) {
 }
 
 void PrintHeader() {
-    std::printf("%-6s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s | %7s | %6s %6s %6s\n",
-                "mode", "size", "in", "out", "paste", "convert", "set+cv", "idleWS", "loadWS",
-                "private", "endWS", "key med", "key max", "bare cv", "e:read", "e:set", "e:char");
-    std::printf("%-6s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s | %7s | %6s %6s %6s\n",
-                "", "", "bytes", "bytes", "ms", "ms", "ms", "MiB", "MiB", "MiB", "MiB", "ms", "ms",
-                "ms", "ms", "ms", "ms");
+    std::printf(
+        "%-11s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s | %7s %7s | %7s | %6s %6s "
+        "%6s %6s\n",
+        "mode", "size", "in", "out", "paste", "convert", "set+cv", "idleWS", "loadWS", "private",
+        "endWS", "end med", "end max", "st med", "st max", "bare cv", "e:read", "e:set", "e:char",
+        "e:tail");
+    std::printf(
+        "%-11s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s | %7s %7s | %7s | %6s %6s "
+        "%6s %6s\n",
+        "", "", "bytes", "bytes", "ms", "ms", "ms", "MiB", "MiB", "MiB", "MiB", "ms", "ms", "ms",
+        "ms", "ms", "ms", "ms", "ms", "ms");
 }
 
 void PrintRow(const Case& c, const Result& r) {
@@ -357,12 +396,13 @@ void PrintRow(const Case& c, const Result& r) {
         std::snprintf(setText, sizeof setText, "%.1f", r.setTextMs);
     }
     std::printf(
-        "%-6s %-5s %8zu %8zu | %7.1f %7.1f %7s | %6.1f %6.1f %6.1f %6.1f | %7.2f %7.2f | %7.2f | "
-        "%6.2f %6.2f %6.2f\n",
+        "%-11s %-5s %8zu %8zu | %7.1f %7.1f %7s | %6.1f %6.1f %6.1f %6.1f | %7.2f %7.2f | %7.2f "
+        "%7.2f | %7.2f | %6.2f %6.2f %6.2f %6.2f\n",
         c.mode, c.sizeName, r.inputBytes, r.outputBytes, r.pasteMs, r.convertMs, setText,
         MiB(r.idleWorkingSet), MiB(r.peakWorkingSet), MiB(r.pagefileUsage),
-        MiB(r.peakWorkingSetAtEnd), r.keystroke.median, r.keystroke.max, r.bareConversion.median,
-        r.editReadInput.median, r.editSetOutput.median, r.editInsertChar.median);
+        MiB(r.peakWorkingSetAtEnd), r.keystroke.median, r.keystroke.max, r.keystrokeAtStart.median,
+        r.keystrokeAtStart.max, r.bareConversion.median, r.editReadInput.median,
+        r.editSetOutput.median, r.editInsertChar.median, r.editOutputTail.median);
     std::fflush(stdout);
 }
 
@@ -377,6 +417,10 @@ std::string BinaryBytes(size_t size) {
         byte = static_cast<char>(state >> 23);
     }
     return bytes;
+}
+
+std::string EncodedPlainText(size_t size) {
+    return EncodedText(size, false);
 }
 
 std::string EncodedBinary(size_t size) {
@@ -396,7 +440,7 @@ struct FileKind {
 const FileKind kFileKinds[] = {
     {"encode", IDC_RADIO_ENCODE, "text", PlainText},
     {"encode", IDC_RADIO_ENCODE, "binary", BinaryBytes},
-    {"decode", IDC_RADIO_DECODE, "b64 text", EncodedText},
+    {"decode", IDC_RADIO_DECODE, "b64 text", EncodedPlainText},
     {"decode", IDC_RADIO_DECODE, "b64 bin", EncodedBinary},
     {"decode", IDC_RADIO_DECODE, "binary", BinaryBytes},
 };
@@ -506,12 +550,15 @@ int main(int argc, char** argv) {
     }
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const Case cases[] = {
-        {"encode", IDC_RADIO_ENCODE, 1u << 10, "1KiB"},
-        {"encode", IDC_RADIO_ENCODE, 1u << 16, "64KiB"},
-        {"encode", IDC_RADIO_ENCODE, 1u << 20, "1MiB"},
-        {"decode", IDC_RADIO_DECODE, 1u << 10, "1KiB"},
-        {"decode", IDC_RADIO_DECODE, 1u << 16, "64KiB"},
-        {"decode", IDC_RADIO_DECODE, 1u << 20, "1MiB"},
+        {"encode", IDC_RADIO_ENCODE, false, 1u << 10, "1KiB"},
+        {"encode", IDC_RADIO_ENCODE, false, 1u << 16, "64KiB"},
+        {"encode", IDC_RADIO_ENCODE, false, 1u << 20, "1MiB"},
+        {"decode/text", IDC_RADIO_DECODE, false, 1u << 10, "1KiB"},
+        {"decode/text", IDC_RADIO_DECODE, false, 1u << 16, "64KiB"},
+        {"decode/text", IDC_RADIO_DECODE, false, 1u << 20, "1MiB"},
+        {"decode/dump", IDC_RADIO_DECODE, true, 1u << 10, "1KiB"},
+        {"decode/dump", IDC_RADIO_DECODE, true, 1u << 16, "64KiB"},
+        {"decode/dump", IDC_RADIO_DECODE, true, 1u << 20, "1MiB"},
     };
     std::printf("program: %s\n", gui::QuorvelExePath().c_str());
     PrintHeader();
@@ -521,7 +568,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string input =
-            c.radio == IDC_RADIO_DECODE ? EncodedText(c.size) : PlainText(c.size);
+            c.radio == IDC_RADIO_DECODE ? EncodedText(c.size, c.binary) : PlainText(c.size);
         Result result;
         result.inputBytes = input.size();
         if (!MeasureProgram(c, input, &result)) {
@@ -537,10 +584,12 @@ int main(int argc, char** argv) {
         "set+cv = WM_SETTEXT of the input and the click (Wine cannot send 1 MiB this way);\n"
         "idleWS = working set before the load; loadWS = peak working set after the load;\n"
         "private = private bytes after the load; endWS = peak working set at the end;\n"
-        "key = one WM_CHAR typed at the end of the input, until the output is set (median\n"
-        "and max of %d, %d at 1 MiB); bare cv = the conversion's calls without windows;\n"
+        "end, st = one WM_CHAR typed at the end / at the start of the input, until the output\n"
+        "is set (median and max of %d, %d at 1 MiB); bare cv = the conversion's calls without\n"
+        "windows; decode/text and decode/dump: Base64 of text, and of data with zero bytes;\n"
         "e:read, e:set, e:char = edit boxes in this process: read the input, set the\n"
-        "output, insert one character.\n",
+        "output, insert one character; e:tail = the program's output box code given the\n"
+        "output with a last line that changes each time.\n",
         Repetitions(1), Repetitions(1u << 20));
     failures += MeasureFiles(quick);
     return failures == 0 ? 0 : 1;

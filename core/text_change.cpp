@@ -1,0 +1,73 @@
+#include "core/text_change.h"
+
+#include <algorithm>
+
+bool IsLeadByte932(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+namespace {
+
+// A byte that is no lead byte always ends a character (alone or as a trail byte), so a
+// character starts after it and the lead-valued bytes that follow pair up from there.
+// The run is in practice a few bytes long.
+size_t LeadRunBefore(std::string_view text, size_t pos) {
+    size_t run = 0;
+    while (run < pos && IsLeadByte932(static_cast<unsigned char>(text[pos - 1 - run]))) {
+        ++run;
+    }
+    return run;
+}
+
+bool StartsCharacter(std::string_view text, size_t pos) {
+    return pos >= text.size() || LeadRunBefore(text, pos) % 2 == 0;
+}
+
+size_t CommonPrefix(std::string_view a, std::string_view b) {
+    const size_t limit = std::min(a.size(), b.size());
+    return std::mismatch(a.begin(), a.begin() + limit, b.begin()).first - a.begin();
+}
+
+size_t CommonSuffix(std::string_view a, std::string_view b, size_t limit) {
+    return std::mismatch(a.rbegin(), a.rbegin() + limit, b.rbegin()).first - a.rbegin();
+}
+
+}  // namespace
+
+TextChange FindTextChange(std::string_view oldText, std::string_view newText) {
+    // Up to the first difference both texts pair their bytes alike; only a lead byte
+    // just before it may take different bytes with it, so the cut steps back over it.
+    // The end of one text only is no cut: a lead byte there pairs in the longer text.
+    size_t start = CommonPrefix(oldText, newText);
+    if (start < oldText.size() || start < newText.size()) {
+        start -= LeadRunBefore(newText, start) % 2;
+    }
+
+    // The bytes before the common end differ, so they may pair differently into it: the
+    // cut moves right until it starts a character in both texts.
+    const size_t room = std::min(oldText.size(), newText.size()) - start;
+    size_t suffix = CommonSuffix(oldText, newText, room);
+    while (suffix > 0 && !(StartsCharacter(oldText, oldText.size() - suffix) &&
+                           StartsCharacter(newText, newText.size() - suffix))) {
+        --suffix;
+    }
+    return {start, oldText.size() - suffix, newText.size() - suffix};
+}
+
+bool EndsInLoneLeadByte932(std::string_view text) {
+    return LeadRunBefore(text, text.size()) % 2 == 1;
+}
+
+size_t CountCharacters932(std::string_view text, size_t from, size_t to) {
+    to = std::min(to, text.size());
+    size_t count = 0;
+    for (size_t pos = from; pos < to; ++count) {
+        pos += IsLeadByte932(static_cast<unsigned char>(text[pos])) && pos + 1 < to ? 2 : 1;
+    }
+    return count;
+}
+
+bool ReplacementPays(const TextChange& change, size_t oldSize, size_t newSize) {
+    const size_t kept = change.start + (newSize - change.newEnd);
+    return kept > 0 && kept >= std::max(oldSize, newSize) / 4;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// What differs between the text a box holds and the text it is to hold: the old bytes
+// [start, oldEnd) give way to the new bytes [start, newEnd); the bytes before `start` and
+// after the two ends are the same in both texts.
+struct TextChange {
+    size_t start = 0;
+    size_t oldEnd = 0;
+    size_t newEnd = 0;
+
+    bool operator==(const TextChange& other) const {
+        return start == other.start && oldEnd == other.oldEnd && newEnd == other.newEnd;
+    }
+};
+
+// The first byte of a double-byte character of code page 932.
+bool IsLeadByte932(unsigned char byte);
+
+// The longest common beginning and end of two texts of code page 932. Both cuts fall
+// between characters of both texts, never between a lead byte and the byte it takes
+// with it, so each part converts to the same characters alone as within its text.
+TextChange FindTextChange(std::string_view oldText, std::string_view newText);
+
+// A lead byte that starts the last character of the text: there is no byte to pair with.
+bool EndsInLoneLeadByte932(std::string_view text);
+
+// Characters of code page 932 in text[from, to), read from `from` on, which starts a
+// character: a lead byte and the byte after it count as one; a lead byte at `to` counts
+// alone.
+size_t CountCharacters932(std::string_view text, size_t from, size_t to);
+
+// Whether replacing the change costs less than setting the whole new text: the part
+// both texts keep must be a fair share of the larger one, or the few extra steps of a
+// replacement are not won back.
+bool ReplacementPays(const TextChange& change, size_t oldSize, size_t newSize);

@@ -1,0 +1,174 @@
+#include "core/text_change.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/hex.h"
+
+namespace {
+
+// Code page 932 read the plain way, from the start: the offsets where characters start.
+std::set<size_t> CharacterStarts(const std::string& text) {
+    std::set<size_t> starts;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        starts.insert(pos);
+        pos +=
+            IsLeadByte932(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
+    }
+    starts.insert(text.size());
+    return starts;
+}
+
+// The largest common beginning and end cut where both texts start a character, found
+// by trying every cut.
+TextChange SlowTextChange(const std::string& a, const std::string& b) {
+    const std::set<size_t> startsA = CharacterStarts(a), startsB = CharacterStarts(b);
+    const size_t limit = std::min(a.size(), b.size());
+    size_t start = 0;
+    for (size_t n = 0; n <= limit && a.compare(0, n, b, 0, n) == 0; ++n) {
+        if (startsA.count(n) != 0 && startsB.count(n) != 0) {
+            start = n;
+        }
+    }
+    size_t suffix = 0;
+    for (size_t n = 0; n <= limit - start && a.compare(a.size() - n, n, b, b.size() - n, n) == 0;
+         ++n) {
+        if (startsA.count(a.size() - n) != 0 && startsB.count(b.size() - n) != 0) {
+            suffix = n;
+        }
+    }
+    return {start, a.size() - suffix, b.size() - suffix};
+}
+
+std::string Describe(const TextChange& c) {
+    return "{" + std::to_string(c.start) + ", " + std::to_string(c.oldEnd) + ", " +
+           std::to_string(c.newEnd) + "}";
+}
+
+TEST(IsLeadByte932, CoversTheTwoLeadRanges) {
+    for (int b = 0; b < 256; ++b) {
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        EXPECT_EQ(IsLeadByte932(static_cast<unsigned char>(b)), lead) << b;
+    }
+}
+
+TEST(FindTextChange, KeepsTheCommonBeginningAndEndCutBetweenCharacters) {
+    const struct {
+        std::string a, b;
+        TextChange expected;
+    } cases[] = {
+        {"", "", {0, 0, 0}},
+        {"abc", "abc", {3, 3, 3}},
+        {"abc", "abcd", {3, 3, 4}},
+        {"abcd", "abc", {3, 4, 3}},
+        {"abc", "xabc", {0, 0, 1}},
+        {"aXc", "aYc", {1, 2, 2}},
+        {"aaaa", "aaaaa", {4, 4, 5}},     // the end is not counted twice
+        {"ab\x81", "ab\x81", {3, 3, 3}},  // the same texts end alike, a lone lead byte too
+        {"", "abc", {0, 0, 3}},
+        // 日本 -> 日本語, and 日本 -> 日付: the trail bytes of 本 and 付 differ
+        {"\x93\xFA\x96\x7B", "\x93\xFA\x96\x7B\x8C\xEA", {4, 4, 6}},
+        {"\x93\xFA\x96\x7B", "\x93\xFA\x95\x74", {2, 4, 4}},
+        // Same lead byte, different trail: the cut goes before the lead.
+        {"a\x82\xA0z", "a\x82\xA1z", {1, 3, 3}},
+        // A stray lead byte at the end takes the byte typed after it.
+        {"ab\x81", "ab\x81x", {2, 3, 4}},
+        {"ab\x81x", "ab\x81", {2, 4, 3}},
+        // A run of lead-valued bytes pairs from its start: 8181 then 81 with X or Y.
+        {"\x81\x81\x81X", "\x81\x81\x81Y", {2, 4, 4}},
+        {"\x81\x81X", "\x81\x81Y", {2, 3, 3}},
+        // The common end "\x81\x40" pairs differently after x and after a lead byte.
+        {"x\x81\x40", "\x81\x81\x40", {0, 3, 3}},
+        {"x\x81\x40zz", "\x81\x81\x40zz", {0, 3, 3}},
+        // Hex dump character column: a high byte next to '.' stays one pair.
+        {"41 \x81.\r\n", "42 \x81.\r\n", {1, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        const TextChange change = FindTextChange(c.a, c.b);
+        EXPECT_EQ(change, c.expected)
+            << Hex(c.a) << " -> " << Hex(c.b) << ": got " << Describe(change);
+        EXPECT_EQ(change, SlowTextChange(c.a, c.b)) << Hex(c.a) << " -> " << Hex(c.b);
+    }
+}
+
+// Random edits of texts made of ASCII, lead bytes and bytes that can be either a trail
+// or a character of their own; the result must match trying every cut.
+TEST(FindTextChange, MatchesTryingEveryCutOnRandomEdits) {
+    const std::string pieces[] = {"a", "\x81", "\x40", "\x82\xA0", "\xE0", "\r\n", "."};
+    std::mt19937 random(20240611);
+    const auto text = [&](size_t length) {
+        std::string s;
+        while (s.size() < length) {
+            s += pieces[random() % std::size(pieces)];
+        }
+        return s;
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const std::string a = text(random() % 24);
+        std::string b = a;
+        const size_t pos = random() % (b.size() + 1);
+        switch (random() % 3) {
+            case 0:
+                b.insert(pos, text(1 + random() % 3));
+                break;
+            case 1:
+                b.erase(pos, random() % 4);
+                break;
+            default:
+                b.replace(pos, random() % 3, text(random() % 3));
+        }
+        const TextChange change = FindTextChange(a, b);
+        ASSERT_EQ(change, SlowTextChange(a, b))
+            << Hex(a) << " -> " << Hex(b) << ": got " << Describe(change);
+    }
+}
+
+TEST(CountCharacters932, CountsAPairOnceAndALeadByteAtTheEndAlone) {
+    const struct {
+        std::string text;
+        size_t from, to, expected;
+    } cases[] = {
+        {"", 0, 0, 0},
+        {"abc", 0, 3, 3},
+        {"\x93\xFA\x96\x7B\x8C\xEA", 0, 6, 3},
+        {"\x93\xFA\x96\x7B\x8C\xEA", 2, 6, 2},
+        {"a\x81", 0, 2, 2},
+        {"\x81\x81\x81", 0, 3, 2},
+        {"\x81\x81\x81", 0, 2, 1},
+        {"a\x81.b", 0, 4, 3},  // the dump's '.' after a high byte is its trail
+        {"abc", 1, 99, 2},     // never past the end
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountCharacters932(c.text, c.from, c.to), c.expected)
+            << Hex(c.text) << " [" << c.from << ", " << c.to << ")";
+    }
+}
+
+TEST(ReplacementPays, WhenAQuarterOfTheLargerTextIsKept) {
+    const struct {
+        TextChange change;
+        size_t oldSize, newSize;
+        bool pays;
+    } cases[] = {
+        {{1000, 1000, 1001}, 1000, 1001, true},  // typed at the end
+        {{0, 1000, 1001}, 1000, 1001, false},    // everything after the start changed
+        {{0, 1, 1}, 1, 1, false},
+        {{0, 0, 2}, 0, 2, false},  // nothing to keep
+        {{250, 1000, 1000}, 1000, 1000, true},
+        {{249, 1000, 1000}, 1000, 1000, false},
+        {{0, 750, 750}, 1000, 1000, true},  // kept at the end
+        {{10, 4000, 10}, 4000, 10, false},  // nearly all of it deleted
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReplacementPays(c.change, c.oldSize, c.newSize), c.pays)
+            << Describe(c.change) << " " << c.oldSize << " -> " << c.newSize;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "ui/output_box.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Stops the box painting the steps of a change; on release it repaints the whole box,
+// its scroll bars included, once. A box without WS_VISIBLE is left alone: turning redraw
+// back on would show it.
+class SuspendedRedraw {
+public:
+    explicit SuspendedRedraw(HWND box)
+        : m_box(box), m_visible((::GetWindowLongA(box, GWL_STYLE) & WS_VISIBLE) != 0) {
+        if (m_visible) {
+            ::SendMessageA(m_box, WM_SETREDRAW, FALSE, 0);
+        }
+    }
+    SuspendedRedraw(const SuspendedRedraw&) = delete;
+    SuspendedRedraw& operator=(const SuspendedRedraw&) = delete;
+    ~SuspendedRedraw() {
+        if (m_visible) {
+            ::SendMessageA(m_box, WM_SETREDRAW, TRUE, 0);
+            ::RedrawWindow(m_box, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+        }
+    }
+
+private:
+    HWND m_box;
+    bool m_visible;
+};
+
+// Wine converts a lead byte at the end of a text together with the terminating zero, and
+// the box then takes whatever memory follows as text. The box shows "・" instead, the
+// character Wine gives a lead byte without its trail.
+void ReplaceLoneLeadByteAtTheEnd(std::string& text) {
+    if (EndsInLoneLeadByte932(text)) {
+        text.back() = '\x81';
+        text.push_back('\x45');
+    }
+}
+
+}  // namespace
+
+void COutputBox::Attach(HWND box) {
+    m_box = box;
+    m_text.clear();
+    m_characters = 0;
+    m_known = false;
+    // A replacement, unlike a whole text, is held to the box's limit (about 30,000
+    // characters by default).
+    ::SendMessageA(m_box, EM_SETLIMITTEXT, 0, 0);
+}
+
+void COutputBox::SetText(std::string text) {
+    text.resize(std::strlen(text.c_str()));
+    ReplaceLoneLeadByteAtTheEnd(text);
+    if (m_known) {
+        const TextChange change = FindTextChange(m_text, text);
+        if (ReplacementPays(change, m_text.size(), text.size()) && Replace(change, text)) {
+            return;
+        }
+    }
+    SetWhole(std::move(text));
+}
+
+void COutputBox::SetWhole(std::string text) {
+    // Not the result of SetWindowTextA: Wine's edit box answers FALSE though it took the
+    // text. A box that did not take it fails the length test of the next replacement.
+    ::SetWindowTextA(m_box, text.c_str());
+    m_known = true;
+    m_characters = CountCharacters932(text, 0, text.size());
+    m_text = std::move(text);
+}
+
+// The box counts positions in characters where it keeps wide text (Wine) and in bytes
+// where it keeps the ANSI bytes; its length tells which, and a length that is neither
+// means the box does not hold the held text.
+COutputBox::Positions COutputBox::PositionsOfBox() const {
+    const size_t length = BoxLength();
+    if (length == m_characters) {
+        return Positions::Characters;
+    }
+    return length == m_text.size() ? Positions::Bytes : Positions::Unknown;
+}
+
+size_t COutputBox::Position(Positions positions, size_t offset) const {
+    if (positions == Positions::Bytes) {
+        return offset;
+    }
+    // Counted from the nearer end; both ends start a character, and so does `offset`.
+    return offset <= m_text.size() / 2
+               ? CountCharacters932(m_text, 0, offset)
+               : m_characters - CountCharacters932(m_text, offset, m_text.size());
+}
+
+// Takes `text` only when it replaces; a box that does not hold the held text is left to
+// the caller to set whole.
+bool COutputBox::Replace(const TextChange& change, std::string& text) {
+    const Positions positions = PositionsOfBox();
+    if (positions == Positions::Unknown) {
+        m_known = false;
+        return false;
+    }
+    const size_t start = Position(positions, change.start);
+    const size_t oldEnd = start + (positions == Positions::Bytes
+                                       ? change.oldEnd - change.start
+                                       : CountCharacters932(m_text, change.start, change.oldEnd));
+    const std::string inserted = text.substr(change.start, change.newEnd - change.start);
+    const size_t characters = m_characters -
+                              CountCharacters932(m_text, change.start, change.oldEnd) +
+                              CountCharacters932(inserted, 0, inserted.size());
+    {
+        SuspendedRedraw redraw(m_box);
+        if (start != oldEnd || !inserted.empty()) {
+            ::SendMessageA(m_box, EM_SETSEL, start, oldEnd);
+            ::SendMessageA(m_box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(inserted.c_str()));
+        }
+        ResetView();
+    }
+    m_text = std::move(text);
+    m_characters = characters;
+    // A box that took less than it was given (no memory) gets the whole text instead.
+    const size_t expected = positions == Positions::Bytes ? m_text.size() : m_characters;
+    if (BoxLength() != expected) {
+        SetWhole(std::move(m_text));
+    }
+    return true;
+}
+
+// As setting the whole text leaves the box: the caret at the start, the first line and
+// column in view, the text not modified, nothing to undo.
+void COutputBox::ResetView() const {
+    ::SendMessageA(m_box, EM_SETSEL, 0, 0);
+    ::SendMessageA(m_box, EM_SCROLLCARET, 0, 0);
+    ::SendMessageA(m_box, EM_SETMODIFY, FALSE, 0);
+    ::SendMessageA(m_box, EM_EMPTYUNDOBUFFER, 0, 0);
+}
+
+// In the box's own positions: where its last line starts plus that line's length.
+size_t COutputBox::BoxLength() const {
+    const LRESULT lines = ::SendMessageA(m_box, EM_GETLINECOUNT, 0, 0);
+    const LRESULT lastLine = ::SendMessageA(m_box, EM_LINEINDEX, lines > 0 ? lines - 1 : 0, 0);
+    const LRESULT lastLength = ::SendMessageA(m_box, EM_LINELENGTH, lastLine, 0);
+    return lastLine < 0 || lastLength < 0 ? 0 : static_cast<size_t>(lastLine + lastLength);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+#include "core/text_change.h"
+
+// A read-only multi-line edit box and the text the program last gave it. Setting a text
+// replaces only the part that differs from the held one where that is cheaper (a box
+// takes a whole text slowly: about a second per megabyte under Wine); either way the box
+// ends as setting its whole text leaves it: the same text, the selection at the start,
+// scrolled to the top, not modified, nothing to undo.
+class COutputBox {
+public:
+    COutputBox() = default;
+    COutputBox(const COutputBox&) = delete;
+    COutputBox& operator=(const COutputBox&) = delete;
+
+    // A new box's text is unknown until the first SetText.
+    void Attach(HWND box);
+    // The text up to its first zero byte, as a window shows it; a lead byte left without
+    // its trail at the end shows as "・".
+    void SetText(std::string text);
+    const std::string& Text() const { return m_text; }
+
+private:
+    enum class Positions { Unknown, Characters, Bytes };
+
+    void SetWhole(std::string text);
+    bool Replace(const TextChange& change, std::string& text);
+    Positions PositionsOfBox() const;
+    size_t Position(Positions positions, size_t offset) const;
+    size_t BoxLength() const;
+    void ResetView() const;
+
+    HWND m_box = nullptr;
+    std::string m_text;       // what the box was last given, up to its first zero
+    size_t m_characters = 0;  // m_text's characters of code page 932
+    bool m_known = false;     // the box holds m_text, set by this object
+};
