@@ -28,9 +28,11 @@ public:
     DropHandle(const DropHandle&) = delete;
     DropHandle& operator=(const DropHandle&) = delete;
 
+    // Whole however long: a cut path could name another file.
     std::string FirstFile() const {
-        char name[MAX_PATH] = {};
-        ::DragQueryFileA(m_drop, 0, name, sizeof name);
+        const UINT length = ::DragQueryFileA(m_drop, 0, nullptr, 0);
+        std::string name(length + 1, '\0');
+        name.resize(::DragQueryFileA(m_drop, 0, &name[0], length + 1));
         return name;
     }
 

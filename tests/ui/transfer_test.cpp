@@ -308,6 +308,31 @@ TEST_F(TransferTest, OfThreeDroppedFilesTheFirstIsLoadedAndConverted) {
     EXPECT_EQ(Output(), Wrapped76(Encoded("one")));
 }
 
+// A path of more than MAX_PATH bytes arrives whole, not cut to another name.
+TEST_F(TransferTest, ADroppedFileWithAPathBeyondMaxPathBytesLoads) {
+    std::string folder = m_folder.Path();
+    std::string name;
+    for (int i = 0; i < 60; ++i) {
+        name += "\x95\x5C";  // 表, whose trail byte is a backslash
+    }
+    while (folder.size() < 300) {
+        folder += "\\" + name;
+        ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr)) << folder.size();
+    }
+    const std::string path = folder + "\\long.txt";
+    ASSERT_GT(path.size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_TRUE(gui::WriteFileBytes(path, "deep"));
+
+    Drop({path});
+    EXPECT_EQ(Input(), "deep");
+    EXPECT_EQ(Title(), path + " - Quorvel v1.10");
+    ::DeleteFileA(path.c_str());
+    while (folder.size() > m_folder.Path().size()) {
+        ::RemoveDirectoryA(folder.c_str());
+        folder.resize(folder.size() - name.size() - 1);
+    }
+}
+
 TEST_F(TransferTest, FileNamesWithSpacesAndJapaneseCharactersLoadDropAndSave) {
     // "データ 一覧.txt" and a folder "新しい フォルダ", in code page 932.
     const std::string folder = m_folder.FilePath("新しい フォルダ");
