@@ -5,6 +5,7 @@
 #include "toolkit/app_module.h"
 #include "ui/input_box.h"
 #include "ui/input_limits.h"
+#include "ui/option_dlg.h"
 
 const std::string g_appTitle = "Quorvel v1.10";
 
@@ -15,6 +16,7 @@ const tk::MessageMap<CMainDlg>& CMainDlg::GetMessageMap() {
         tk::MessageEntry(WM_INITDIALOG, &CMainDlg::OnInitDialog),
         tk::MessageEntry(WM_DESTROY, &CMainDlg::OnDestroy),
         tk::MessageEntry(WM_DROPFILES, &CMainDlg::OnDropFiles),
+        tk::CommandEntry(IDC_BUTTON_OPTIONS, &CMainDlg::OnOptions),
         tk::CommandEntry(IDOK, &CMainDlg::OnCloseCmd),
         tk::CommandEntry(IDCANCEL, &CMainDlg::OnCloseCmd),
         tk::CommandEntry(IDC_BUTTON_LOAD, &CMainDlg::OnLoad),
@@ -69,6 +71,14 @@ LRESULT CMainDlg::OnDestroy(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     m_settings->Save();
     m_input.Release();
     m_decoded.Release();
+    return 0;
+}
+
+// The output is not recomputed: the new settings take effect at the next conversion.
+LRESULT CMainDlg::OnOptions(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
+    COptionDlg dialog;
+    dialog.m_settings = m_settings;
+    dialog.DoModal(::GetActiveWindow(), 0);
     return 0;
 }
 

@@ -60,6 +60,7 @@ public:
 private:
     LRESULT OnInitDialog(WPARAM focusWindow, LPARAM initParam);
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOptions(WORD code, WORD id, HWND control);
     LRESULT OnCloseCmd(WORD code, WORD id, HWND control);
     LRESULT OnEncodeRadio(WORD code, WORD id, HWND control);
     LRESULT OnDecodeRadio(WORD code, WORD id, HWND control);

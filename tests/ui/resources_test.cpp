@@ -1,9 +1,13 @@
 // The program's resources as compiled into the executable (the test links the same
-// resource script): languages, the main dialog's template header, the icon group and
-// the manifest. The controls themselves are checked on the running window elsewhere.
+// resource script): languages, the main dialog's template header, the options dialog's
+// whole template, the icon group and the manifest. The controls of the main dialog are
+// checked on the running window elsewhere.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,7 @@ public:
         }
         return text;
     }
+    void AlignToDword() { m_offset = (m_offset + 3) & ~size_t{3}; }
     bool Ok() const { return m_ok; }
 
 private:
@@ -91,6 +96,98 @@ TEST(Resources, MainDialogIsAClassicJapaneseTemplate) {
     EXPECT_EQ(header.Word(), 9) << "point size";
     EXPECT_EQ(header.NameOrOrdinal(), L"ＭＳ ゴシック");
     EXPECT_TRUE(header.Ok());
+}
+
+// A predefined class may be stored by name or as its ordinal.
+std::wstring ClassName(std::wstring stored) {
+    const std::pair<const wchar_t*, const wchar_t*> ordinals[] = {
+        {L"#128", L"BUTTON"}, {L"#129", L"EDIT"}, {L"#130", L"STATIC"}, {L"#133", L"COMBOBOX"}};
+    for (const auto& [ordinal, name] : ordinals) {
+        if (stored == ordinal) {
+            return name;
+        }
+    }
+    for (wchar_t& c : stored) {
+        if (c >= L'a' && c <= L'z') {
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+        }
+    }
+    return stored;
+}
+
+struct TemplateControl {
+    int id;
+    const wchar_t* className;
+    DWORD style;
+    const wchar_t* text;
+    short x, y, cx, cy;
+};
+
+// The options dialog's controls in template order. The buddy of the up-down control is
+// the control before it, and the drop-down list is not sorted.
+const TemplateControl kOptionControls[] = {
+    {IDOK, L"BUTTON", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK", 213, 59, 50, 14},
+    {IDCANCEL, L"BUTTON", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, L"キャンセル", 265, 59,
+     50, 14},
+    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"使用する文字:", 7, 10, 43, 8},
+    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"改行する間隔:", 7, 31, 43, 8},
+    {IDC_EDIT_CHARS, L"EDIT",
+     WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, L"", 51, 7, 264,
+     14},
+    {IDC_EDIT_SPACE, L"EDIT",
+     WS_CHILD | WS_VISIBLE | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, L"",
+     51, 27, 40, 14},
+    {IDC_SPIN_SPACE, L"MSCTLS_UPDOWN32",
+     WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS,
+     L"", 79, 27, 12, 14},
+    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"文字 (0で無改行)", 96, 31, 54, 8},
+    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"改行コード:", 7, 48, 34, 8},
+    {IDC_COMBO_NEWLINE, L"COMBOBOX", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_HASSTRINGS, L"",
+     51, 46, 48, 30},
+};
+
+TEST(Resources, OptionDialogIsAClassicJapaneseTemplateWithItsControlsInOrder) {
+    const std::string bytes = ResourceBytes(RT_DIALOG, IDD_OPTION, kJapanese);
+    ASSERT_FALSE(bytes.empty()) << "no Japanese IDD_OPTION";
+    TemplateReader reader(bytes);
+    const DWORD style = reader.Dword();
+    EXPECT_EQ(style, static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
+                                        DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS | DS_3DLOOK |
+                                        DS_CENTER))
+        << std::hex << style;
+    EXPECT_EQ(reader.Dword(), 0u) << "extended style";
+    const WORD count = reader.Word();
+    ASSERT_EQ(count, std::size(kOptionControls));
+    const short x = reader.Word(), y = reader.Word(), cx = reader.Word(), cy = reader.Word();
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(cx, 322);
+    EXPECT_EQ(cy, 83);
+    EXPECT_EQ(reader.NameOrOrdinal(), L"") << "menu";
+    EXPECT_EQ(reader.NameOrOrdinal(), L"") << "class";
+    EXPECT_EQ(reader.NameOrOrdinal(), L"設定") << "caption";
+    EXPECT_EQ(reader.Word(), 8) << "point size";
+    EXPECT_EQ(reader.NameOrOrdinal(), L"Ms Shell Dlg");
+
+    for (const TemplateControl& expected : kOptionControls) {
+        SCOPED_TRACE("control id " + std::to_string(expected.id));
+        reader.AlignToDword();
+        const DWORD controlStyle = reader.Dword();
+        EXPECT_EQ(controlStyle, expected.style) << std::hex << controlStyle;
+        EXPECT_EQ(reader.Dword(), 0u) << "extended style";
+        const short rect[4] = {static_cast<short>(reader.Word()), static_cast<short>(reader.Word()),
+                               static_cast<short>(reader.Word()), static_cast<short>(reader.Word())};
+        EXPECT_EQ(rect[0], expected.x);
+        EXPECT_EQ(rect[1], expected.y);
+        EXPECT_EQ(rect[2], expected.cx);
+        EXPECT_EQ(rect[3], expected.cy);
+        EXPECT_EQ(reader.Word(), static_cast<WORD>(expected.id));
+        EXPECT_EQ(ClassName(reader.NameOrOrdinal()), expected.className);
+        EXPECT_EQ(reader.NameOrOrdinal(), expected.text);
+        const WORD extra = reader.Word();
+        EXPECT_EQ(extra, 0) << "creation data";
+        ASSERT_TRUE(reader.Ok());
+    }
 }
 
 #pragma pack(push, 2)

@@ -1,0 +1,123 @@
+#include "ui/option_dlg.h"
+
+#include <commctrl.h>
+
+#include <locale>
+#include <utility>
+
+#include <boost/algorithm/string/replace.hpp>
+#include <boost/lexical_cast.hpp>
+
+namespace {
+
+constexpr size_t kAlphabetLength = 65;
+constexpr int kSpinMaximum = 10000;
+// In the order of the line-break kinds 0, 1, 2.
+constexpr const char* kNewlineNames[] = {"CRLF", "CR", "LF"};
+
+constexpr char kErrorCaption[] = "エラー";
+constexpr char kAlphabetLengthError[] = "使用する文字は65文字にしてください。";
+constexpr char kLineLengthError[] = "改行する間隔は0から2147483647までの数にしてください。";
+
+char GlobalThousandsSeparator() {
+    return std::use_facet<std::numpunct<char>>(std::locale()).thousands_sep();
+}
+
+}  // namespace
+
+std::optional<int32_t> ReadLineLength(std::string text, const std::string& upDownSeparator) {
+    // Outside the Japanese user locale the up-down control groups with another
+    // separator than the one the dialog wrote; both forms must read back.
+    const std::string own(1, GlobalThousandsSeparator());
+    if (!upDownSeparator.empty() && upDownSeparator != own &&
+        upDownSeparator.find_first_of("0123456789+-") == std::string::npos) {
+        boost::algorithm::replace_all(text, upDownSeparator, own);
+    }
+    int32_t value = 0;
+    // The wrapping takes 0 or more, and the INI file turns a negative length into 76.
+    if (!boost::conversion::try_lexical_convert(text, value) || value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string UpDownThousandsSeparator() {
+    char separator[16] = {};
+    if (::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND | LOCALE_USE_CP_ACP, separator,
+                         sizeof separator) <= 1) {
+        return ",";
+    }
+    return separator;
+}
+
+// Tested in order; everything else gets the dialog's default processing.
+const tk::MessageMap<COptionDlg>& COptionDlg::GetMessageMap() {
+    static const tk::MessageMap<COptionDlg> map = {
+        tk::MessageEntry(WM_INITDIALOG, &COptionDlg::OnInitDialog),
+        tk::CommandEntry(IDOK, &COptionDlg::OnOK),
+        tk::CommandEntry(IDCANCEL, &COptionDlg::OnCancel),
+    };
+    return map;
+}
+
+LRESULT COptionDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
+    const HWND newline = GetDlgItem(IDC_COMBO_NEWLINE);
+    for (const char* name : kNewlineNames) {
+        ::SendMessageA(newline, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
+    ::SendMessageA(newline, CB_SETCURSEL, static_cast<WPARAM>(m_settings->newline), 0);
+    SetDlgItemTextA(IDC_EDIT_CHARS, m_settings->chars.c_str());
+    SetDlgItemTextA(IDC_EDIT_SPACE, boost::lexical_cast<std::string>(m_settings->space).c_str());
+    ::SendDlgItemMessageA(m_hWnd, IDC_SPIN_SPACE, UDM_SETRANGE, 0, MAKELPARAM(kSpinMaximum, 0));
+    CenterWindow(::GetParent(m_hWnd));
+    return TRUE;  // the dialog manager focuses the first tab stop, the OK button
+}
+
+// The line-break kind and the line length are stored before the alphabet is checked,
+// and stay stored when a check fails, also if the user then cancels.
+LRESULT COptionDlg::OnOK(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
+    m_settings->newline = static_cast<int32_t>(
+        ::SendDlgItemMessageA(m_hWnd, IDC_COMBO_NEWLINE, CB_GETCURSEL, 0, 0));
+
+    const std::optional<int32_t> space =
+        ReadLineLength(ItemText(IDC_EDIT_SPACE), UpDownThousandsSeparator());
+    if (!space) {
+        ShowError(kLineLengthError);
+        // Focus and select the box, so that the user can type the number over it.
+        SendMessageA(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(IDC_EDIT_SPACE)), TRUE);
+        return 0;
+    }
+    m_settings->space = *space;
+
+    // The length of what was read is tested, not a length asked for beforehand: the
+    // codec reads exactly 65 bytes.
+    std::string chars = ItemText(IDC_EDIT_CHARS);
+    if (chars.size() != kAlphabetLength) {
+        ShowError(kAlphabetLengthError);
+        return 0;
+    }
+    m_settings->chars = std::move(chars);
+    EndDialog(IDOK);
+    return 0;
+}
+
+LRESULT COptionDlg::OnCancel(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
+    EndDialog(IDCANCEL);
+    return 0;
+}
+
+// The whole text: a line length cut short could read as another number.
+std::string COptionDlg::ItemText(int id) const {
+    const HWND item = GetDlgItem(id);
+    const int length = ::GetWindowTextLengthA(item);
+    if (length <= 0) {
+        return std::string();
+    }
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(::GetWindowTextA(item, &text[0], length + 1)));
+    return text;
+}
+
+void COptionDlg::ShowError(const char* text) const {
+    ::MessageBoxA(m_hWnd, text, kErrorCaption, MB_ICONERROR | MB_OK);
+}
