@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -25,6 +26,8 @@ using gui::GetText;
 
 constexpr char kStandardAlphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr wchar_t kStandardAlphabetW[] =
+    L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
 constexpr wchar_t kAlphabetError[] = L"使用する文字は65文字にしてください。";
 constexpr wchar_t kLineLengthError[] = L"改行する間隔は0から2147483647までの数にしてください。";
 
@@ -277,6 +280,215 @@ TEST_F(OptionDialogTest, EnterPressesOkAndEscCancels) {
     EXPECT_EQ(Space(), "40");
     Cancel();
     EXPECT_EQ(IniAtExit(), IniText(2, 40, kStandardAlphabet, 0));
+}
+
+// ---- The template, read back from the running dialog ---------------------------------
+
+struct ExpectedControl {
+    int id;
+    const char* className;  // as GetClassName reports it
+    DWORD style;            // besides WS_CHILD | WS_VISIBLE
+    const wchar_t* text;
+    RECT dialogUnits;  // x, y, width, height
+};
+
+const ExpectedControl kControls[] = {
+    {IDOK, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK", {213, 59, 50, 14}},
+    {IDCANCEL, "Button", BS_PUSHBUTTON | WS_TABSTOP, L"キャンセル", {265, 59, 50, 14}},
+    {-1, "Static", SS_LEFT | WS_GROUP, L"使用する文字:", {7, 10, 43, 8}},
+    {-1, "Static", SS_LEFT | WS_GROUP, L"改行する間隔:", {7, 31, 43, 8}},
+    {IDC_EDIT_CHARS,
+     "Edit",
+     ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+     kStandardAlphabetW,
+     {51, 7, 264, 14}},
+    {IDC_EDIT_SPACE,
+     "Edit",
+     ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+     L"76",
+     {51, 27, 40, 14}},
+    {IDC_SPIN_SPACE,
+     "msctls_updown32",
+     UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS,
+     L"",
+     {79, 27, 12, 14}},
+    {-1, "Static", SS_LEFT | WS_GROUP, L"文字 (0で無改行)", {96, 31, 54, 8}},
+    {-1, "Static", SS_LEFT | WS_GROUP, L"改行コード:", {7, 48, 34, 8}},
+    {IDC_COMBO_NEWLINE, "ComboBox", CBS_DROPDOWNLIST | CBS_HASSTRINGS, L"CRLF", {51, 46, 48, 30}},
+};
+
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
+                               DS_FIXEDSYS | DS_3DLOOK;
+constexpr SIZE kDialogSize = {322, 83};
+
+bool IsPredefinedClass(const std::string& name, WORD* ordinal) {
+    const std::pair<const char*, WORD> classes[] = {
+        {"Button", 0x80}, {"Edit", 0x81}, {"Static", 0x82}, {"ComboBox", 0x85}};
+    for (const auto& [className, value] : classes) {
+        if (name == className) {
+            *ordinal = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+INT_PTR CALLBACK ProbeProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+// The table built as a hidden dialog in this process, with the same font: it gives the
+// size of a dialog unit and what the platform makes of each style and rectangle (the
+// up-down control moves itself to its buddy's right edge and narrows the buddy; a
+// drop-down list is as high as its selection field).
+class Probe {
+public:
+    Probe() {
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_UPDOWN_CLASS};
+        InitCommonControlsEx(&controls);
+        gui::DialogTemplate t;
+        t.Dword(kDialogStyle);
+        t.Dword(0);
+        t.Word(static_cast<WORD>(std::size(kControls)));
+        t.Word(0);
+        t.Word(0);
+        t.Word(static_cast<WORD>(kDialogSize.cx));
+        t.Word(static_cast<WORD>(kDialogSize.cy));
+        t.Word(0);  // menu
+        t.Word(0);  // class
+        t.Text(L"設定");
+        t.Word(8);
+        t.Text(L"Ms Shell Dlg");
+        for (const ExpectedControl& c : kControls) {
+            t.AlignToDword();
+            t.Dword(c.style | WS_CHILD | WS_VISIBLE);
+            t.Dword(0);
+            t.Word(static_cast<WORD>(c.dialogUnits.left));
+            t.Word(static_cast<WORD>(c.dialogUnits.top));
+            t.Word(static_cast<WORD>(c.dialogUnits.right));
+            t.Word(static_cast<WORD>(c.dialogUnits.bottom));
+            t.Word(static_cast<WORD>(c.id));
+            WORD ordinal = 0;
+            if (IsPredefinedClass(c.className, &ordinal)) {
+                t.Word(0xFFFF);
+                t.Word(ordinal);
+            } else {
+                std::wstring name(c.className, c.className + std::strlen(c.className));
+                t.Text(name.c_str());
+            }
+            t.Text(L"");
+            t.Word(0);
+        }
+        window_ =
+            CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr, ProbeProc, 0);
+    }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+    ~Probe() {
+        if (window_ != nullptr) {
+            DestroyWindow(window_);
+        }
+    }
+
+    HWND Window() const { return window_; }
+    RECT ToDialogUnits(RECT pixels) const {
+        RECT base = {0, 0, 4, 8};
+        MapDialogRect(window_, &base);
+        return {MulDiv(pixels.left, 4, base.right), MulDiv(pixels.top, 8, base.bottom),
+                MulDiv(pixels.right - pixels.left, 4, base.right),
+                MulDiv(pixels.bottom - pixels.top, 8, base.bottom)};
+    }
+
+private:
+    HWND window_ = nullptr;
+};
+
+std::vector<HWND> ChildrenInOrder(HWND dialog) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+RECT RectInDialogClient(HWND control, HWND dialog) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::string Describe(const RECT& r) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%ld, %ld, %ld, %ld", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return EqualRect(&a, &b) != FALSE;
+}
+
+TEST_F(OptionDialogTest, RunningDialogHasTheTemplateControlsInOrder) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Probe probe;
+    ASSERT_NE(probe.Window(), nullptr);
+    const std::vector<HWND> children = ChildrenInOrder(options_);
+    const std::vector<HWND> probeChildren = ChildrenInOrder(probe.Window());
+    ASSERT_EQ(children.size(), std::size(kControls));
+    ASSERT_EQ(probeChildren.size(), std::size(kControls));
+
+    for (size_t i = 0; i < children.size(); ++i) {
+        const ExpectedControl& expected = kControls[i];
+        SCOPED_TRACE("control #" + std::to_string(i + 1) + ", id " + std::to_string(expected.id));
+        HWND control = children[i];
+        EXPECT_EQ(GetDlgCtrlID(control) & 0xFFFF, expected.id & 0xFFFF);
+        EXPECT_STRCASEEQ(gui::ClassName(control).c_str(), expected.className);
+        EXPECT_EQ(gui::GetTextW(control), expected.text);
+
+        const DWORD style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+        const DWORD wanted = static_cast<DWORD>(GetWindowLongW(probeChildren[i], GWL_STYLE));
+        EXPECT_EQ(style, wanted) << std::hex << "style " << style << " wanted " << wanted;
+        EXPECT_EQ(GetWindowLongA(control, GWL_EXSTYLE),
+                  GetWindowLongW(probeChildren[i], GWL_EXSTYLE));
+
+        const RECT pixels = RectInDialogClient(control, options_);
+        const RECT probePixels = RectInDialogClient(probeChildren[i], probe.Window());
+        EXPECT_TRUE(SameRect(pixels, probePixels))
+            << "pixels " << Describe(pixels) << ", probe " << Describe(probePixels);
+        // Where the platform leaves the template's rectangle as it is.
+        if (expected.id != IDC_EDIT_SPACE && expected.id != IDC_SPIN_SPACE &&
+            expected.id != IDC_COMBO_NEWLINE) {
+            const RECT units = probe.ToDialogUnits(pixels);
+            EXPECT_TRUE(SameRect(units, expected.dialogUnits)) << "units " << Describe(units);
+        }
+    }
+    // The buddy keeps its place and height; together with the up-down control beside it,
+    // it spans the template's width of the box.
+    const RECT box = probe.ToDialogUnits(RectInDialogClient(Item(IDC_EDIT_SPACE), options_));
+    EXPECT_EQ(box.left, 51);
+    EXPECT_EQ(box.top, 27);
+    EXPECT_EQ(box.bottom, 14);
+    RECT spin;
+    GetWindowRect(Item(IDC_SPIN_SPACE), &spin);
+    RECT boxPixels;
+    GetWindowRect(Item(IDC_EDIT_SPACE), &boxPixels);
+    EXPECT_EQ(spin.top, boxPixels.top);
+    EXPECT_EQ(spin.bottom, boxPixels.bottom);
+    EXPECT_LE(spin.left, boxPixels.right);
+    EXPECT_GT(spin.right, boxPixels.right);
+
+    RECT client;
+    GetClientRect(options_, &client);
+    const RECT size = probe.ToDialogUnits(client);
+    EXPECT_EQ(size.right, kDialogSize.cx);
+    EXPECT_EQ(size.bottom, kDialogSize.cy);
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(options_, GWL_STYLE));
+    EXPECT_EQ(style & (kDialogStyle | WS_VISIBLE | DS_CENTER), kDialogStyle | WS_VISIBLE | DS_CENTER) << std::hex << style;
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CHILD), 0u)
+        << std::hex << style;
+    Cancel();
 }
 
 // ---- The line length ---------------------------------------------------------------

@@ -1,0 +1,276 @@
+// The options dialog in this process: the reading of the line-length box under other
+// thousands separators, and the modal dialog run here with a script on a thread timer,
+// which acts inside the dialog's and the message box's modal loops.
+#include "ui/option_dlg.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <locale>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/hex.h"
+#include "ui/japanese_locale.h"
+
+namespace {
+
+constexpr char kStandard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+
+// The program's number locale for one test; the previous one comes back afterwards.
+class WithJapaneseNumbers {
+public:
+    WithJapaneseNumbers() : m_previous(std::locale::global(JapaneseNumberLocale())) {}
+    WithJapaneseNumbers(const WithJapaneseNumbers&) = delete;
+    WithJapaneseNumbers& operator=(const WithJapaneseNumbers&) = delete;
+    ~WithJapaneseNumbers() { std::locale::global(m_previous); }
+
+private:
+    std::locale m_previous;
+};
+
+// ---- Reading the line length ---------------------------------------------------------
+
+struct LineLengthCase {
+    const char* text;
+    std::string upDownSeparator;
+    std::optional<int32_t> expected;
+};
+
+const LineLengthCase kLineLengths[] = {
+    {"76", ",", 76},
+    {"0", ",", 0},
+    {"2,000", ",", 2000},
+    {"12000", ",", 12000},
+    {"1,234,567", ",", 1234567},
+    {"2147483647", ",", 2147483647},
+    {"2,147,483,647", ",", 2147483647},
+    // The whole text counts: 64 zeros before the digits do not make it zero.
+    {"000000000000000000000000000000000000000000000000000000000000000076", ",", 76},
+    {"", ",", std::nullopt},
+    {"abc", ",", std::nullopt},
+    {"12a", ",", std::nullopt},
+    {" 76", ",", std::nullopt},
+    {"1,00", ",", std::nullopt},
+    {"1,,000", ",", std::nullopt},
+    {"2147483648", ",", std::nullopt},
+    {"99999999999999999999", ",", std::nullopt},
+    {"-5", ",", std::nullopt},
+    {"-1,000", ",", std::nullopt},
+    // Another user locale: the up-down control's form and the dialog's own both read.
+    {"1.000", ".", 1000},
+    {"1,000", ".", 1000},
+    {"10'000", "'", 10000},
+    {"1\x81\x66" "000", "\x81\x66", 1000},  // U+2019 in code page 932
+    {"1?000", "?", 1000},                   // a separator the code page cannot show
+    {"1 000", " ", 1000},
+    {"1.00", ".", std::nullopt},
+    {"1.000", ",", std::nullopt},  // no separator of this locale
+    {"1-000", "-", std::nullopt},  // a sign is never a separator
+    {"1000", "", 1000},
+};
+
+TEST(ReadLineLength, AcceptsGroupedNumbersOfZeroOrMoreOnly) {
+    WithJapaneseNumbers locale;
+    for (const LineLengthCase& c : kLineLengths) {
+        const std::optional<int32_t> value = ReadLineLength(c.text, c.upDownSeparator);
+        EXPECT_EQ(value, c.expected)
+            << "text \"" << c.text << "\" (" << Hex(c.text) << "), separator " << Hex(c.upDownSeparator);
+    }
+}
+
+// ---- The user locale's separator -------------------------------------------------------
+
+// Sets the user's thousands separator for one test, as the user would in the control
+// panel, and puts the old one back.
+class UserThousandsSeparator {
+public:
+    explicit UserThousandsSeparator(const char* separator) {
+        char old[16] = {};
+        ::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, old, sizeof old);
+        m_old = old;
+        ::SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator);
+    }
+    UserThousandsSeparator(const UserThousandsSeparator&) = delete;
+    UserThousandsSeparator& operator=(const UserThousandsSeparator&) = delete;
+    ~UserThousandsSeparator() {
+        ::SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, m_old.c_str());
+    }
+
+private:
+    std::string m_old;
+};
+
+// ---- The dialog run modally in this process --------------------------------------------
+
+struct MessageBoxSeen {
+    HWND owner = nullptr;
+    std::string caption;
+    std::string text;
+    HICON icon = nullptr;
+};
+
+BOOL CALLBACK ReadBoxChild(HWND child, LPARAM param) {
+    auto* seen = reinterpret_cast<MessageBoxSeen*>(param);
+    char text[256] = {};
+    ::GetWindowTextA(child, text, sizeof text);
+    if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        seen->icon = reinterpret_cast<HICON>(::SendMessageA(child, STM_GETICON, 0, 0));
+    } else if (text[0] != '\0' && ::GetDlgCtrlID(child) != IDOK) {
+        seen->text = text;
+    }
+    return TRUE;
+}
+
+struct BoxSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK MatchOwnedBox(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<BoxSearch*>(param);
+    if (::GetWindow(window, GW_OWNER) == search->owner && ::IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Runs COptionDlg modally. Each tick of a thread timer calls the step with the dialog's
+// window and the message box it owns, if one is shown; the step acts by posting, so that
+// the modal loops, not the timer, run the handlers.
+class ModalRun {
+public:
+    using Step = std::function<void(HWND dialog, HWND box)>;
+
+    INT_PTR Run(AppSettings* settings, Step step) {
+        m_step = std::move(step);
+        m_dialog.m_settings = settings;
+        s_current = this;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, Tick);
+        const INT_PTR result = m_dialog.DoModal(nullptr, 0);
+        ::KillTimer(nullptr, timer);
+        s_current = nullptr;
+        return result;
+    }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        ModalRun* self = s_current;
+        if (self == nullptr || self->m_dialog.m_hWnd == nullptr) {
+            return;
+        }
+        // A script that loses its way must not leave the test waiting for ever.
+        if (++self->m_ticks > 1000) {
+            ::EndDialog(self->m_dialog.m_hWnd, -2);
+            return;
+        }
+        BoxSearch search = {self->m_dialog.m_hWnd, nullptr};
+        ::EnumThreadWindows(::GetCurrentThreadId(), MatchOwnedBox,
+                            reinterpret_cast<LPARAM>(&search));
+        self->m_step(self->m_dialog.m_hWnd, search.found);
+    }
+
+    static ModalRun* s_current;
+    COptionDlg m_dialog;
+    Step m_step;
+    int m_ticks = 0;
+};
+
+ModalRun* ModalRun::s_current = nullptr;
+
+MessageBoxSeen ReadBox(HWND box) {
+    MessageBoxSeen seen;
+    seen.owner = ::GetWindow(box, GW_OWNER);
+    char caption[64] = {};
+    ::GetWindowTextA(box, caption, sizeof caption);
+    seen.caption = caption;
+    ::EnumChildWindows(box, ReadBoxChild, reinterpret_cast<LPARAM>(&seen));
+    return seen;
+}
+
+class OptionDlgTest : public ::testing::Test {
+protected:
+    OptionDlgTest() {
+        m_settings.newline = 0;
+        m_settings.space = 76;
+        m_settings.chars = kStandard;
+        m_settings.mode = 0;
+    }
+
+    WithJapaneseNumbers m_locale;
+    AppSettings m_settings{""};
+};
+
+TEST_F(OptionDlgTest, AlphabetErrorIsAnErrorBoxOwnedByTheDialog) {
+    std::optional<MessageBoxSeen> seen;
+    HWND dialogWindow = nullptr;
+    const INT_PTR result = ModalRun().Run(&m_settings, [&](HWND dialog, HWND box) {
+        if (box != nullptr) {
+            seen = ReadBox(box);
+            ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+        } else if (!seen && dialogWindow == nullptr) {
+            dialogWindow = dialog;
+            ::SendMessageA(::GetDlgItem(dialog, IDC_COMBO_NEWLINE), CB_SETCURSEL, 2, 0);
+            ::SetDlgItemTextA(dialog, IDC_EDIT_SPACE, "1,000");
+            ::SetDlgItemTextA(dialog, IDC_EDIT_CHARS, "too short");
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        } else if (seen) {
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_TRUE(seen.has_value()) << "no message box";
+    EXPECT_EQ(seen->owner, dialogWindow);
+    EXPECT_EQ(seen->caption, "エラー");
+    EXPECT_EQ(seen->text, "使用する文字は65文字にしてください。");
+    EXPECT_EQ(seen->icon, ::LoadIconA(nullptr, IDI_HAND)) << "not the error icon";
+    EXPECT_EQ(m_settings.newline, 2);
+    EXPECT_EQ(m_settings.space, 1000);
+    EXPECT_EQ(m_settings.chars, kStandard);
+}
+
+TEST_F(OptionDlgTest, NewlineOutsideTheListLeavesNoSelectionAndOkStoresNone) {
+    m_settings.newline = 3;
+    LRESULT shown = 0;
+    const INT_PTR result = ModalRun().Run(&m_settings, [&](HWND dialog, HWND) {
+        shown = ::SendDlgItemMessageA(dialog, IDC_COMBO_NEWLINE, CB_GETCURSEL, 0, 0);
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(shown, CB_ERR);
+    EXPECT_EQ(m_settings.newline, -1);
+}
+
+// Outside the Japanese user locale the up-down control may group with another separator
+// than the one the dialog writes; what either wrote reads back.
+TEST_F(OptionDlgTest, LineLengthReadsBackUnderAnotherUserSeparator) {
+    UserThousandsSeparator separator(".");
+    ASSERT_EQ(UpDownThousandsSeparator(), ".");
+    struct Case {
+        const char* typed;  // nullptr: the up-down control writes the position
+        int32_t expected;
+    };
+    for (const Case c : {Case{"2.000", 2000}, Case{"2,000", 2000}, Case{nullptr, 3456}}) {
+        std::string shown;
+        const INT_PTR result = ModalRun().Run(&m_settings, [&](HWND dialog, HWND) {
+            if (c.typed != nullptr) {
+                ::SetDlgItemTextA(dialog, IDC_EDIT_SPACE, c.typed);
+            } else {
+                ::SendDlgItemMessageA(dialog, IDC_SPIN_SPACE, UDM_SETPOS32, 0, c.expected);
+            }
+            char text[32] = {};
+            ::GetDlgItemTextA(dialog, IDC_EDIT_SPACE, text, sizeof text);
+            shown = text;
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(result, IDOK) << shown;
+        EXPECT_EQ(m_settings.space, c.expected) << "box text " << shown;
+    }
+}
+
+}  // namespace
