@@ -76,8 +76,8 @@ LRESULT COptionDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
 // The line-break kind and the line length are stored before the alphabet is checked,
 // and stay stored when a check fails, also if the user then cancels.
 LRESULT COptionDlg::OnOK(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
-    m_settings->newline = static_cast<int32_t>(
-        ::SendDlgItemMessageA(m_hWnd, IDC_COMBO_NEWLINE, CB_GETCURSEL, 0, 0));
+    m_settings->newline =
+        static_cast<int32_t>(::SendDlgItemMessageA(m_hWnd, IDC_COMBO_NEWLINE, CB_GETCURSEL, 0, 0));
 
     const std::optional<int32_t> space =
         ReadLineLength(ItemText(IDC_EDIT_SPACE), UpDownThousandsSeparator());

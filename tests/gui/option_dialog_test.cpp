@@ -121,9 +121,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 std::string IniText(int newline, int space, const std::string& chars, int mode) {
-    return Joined({"[app]", "newline=" + std::to_string(newline),
-                   "space=" + std::to_string(space), "chars=" + chars,
-                   "mode=" + std::to_string(mode)});
+    return Joined({"[app]", "newline=" + std::to_string(newline), "space=" + std::to_string(space),
+                   "chars=" + chars, "mode=" + std::to_string(mode)});
 }
 
 class OptionDialogTest : public ::testing::Test {
@@ -236,8 +235,9 @@ TEST_F(OptionDialogTest, OpensModallyOverTheMainWindowWithTheDefaults) {
     for (int i = 0; i < 3; ++i) {
         wchar_t name[16] = {};
         DWORD_PTR length = 0;
-        SendMessageTimeoutW(Item(IDC_COMBO_NEWLINE), CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name),
-                            SMTO_NORMAL, gui::kDefaultTimeoutMs, &length);
+        SendMessageTimeoutW(Item(IDC_COMBO_NEWLINE), CB_GETLBTEXT, i,
+                            reinterpret_cast<LPARAM>(name), SMTO_NORMAL, gui::kDefaultTimeoutMs,
+                            &length);
         EXPECT_STREQ(name, names[i]) << "entry " << i;
     }
     EXPECT_EQ(gui::Send(Item(IDC_SPIN_SPACE), UDM_GETBUDDY, 0, 0),
@@ -317,8 +317,8 @@ const ExpectedControl kControls[] = {
     {IDC_COMBO_NEWLINE, "ComboBox", CBS_DROPDOWNLIST | CBS_HASSTRINGS, L"CRLF", {51, 46, 48, 30}},
 };
 
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT |
-                               DS_FIXEDSYS | DS_3DLOOK;
+constexpr DWORD kDialogStyle =
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS | DS_3DLOOK;
 constexpr SIZE kDialogSize = {322, 83};
 
 bool IsPredefinedClass(const std::string& name, WORD* ordinal) {
@@ -485,7 +485,9 @@ TEST_F(OptionDialogTest, RunningDialogHasTheTemplateControlsInOrder) {
     EXPECT_EQ(size.right, kDialogSize.cx);
     EXPECT_EQ(size.bottom, kDialogSize.cy);
     const DWORD style = static_cast<DWORD>(GetWindowLongA(options_, GWL_STYLE));
-    EXPECT_EQ(style & (kDialogStyle | WS_VISIBLE | DS_CENTER), kDialogStyle | WS_VISIBLE | DS_CENTER) << std::hex << style;
+    EXPECT_EQ(style & (kDialogStyle | WS_VISIBLE | DS_CENTER),
+              kDialogStyle | WS_VISIBLE | DS_CENTER)
+        << std::hex << style;
     EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CHILD), 0u)
         << std::hex << style;
     Cancel();
@@ -597,8 +599,7 @@ TEST_F(OptionDialogTest, NewAlphabetAndLineLengthTakeEffectAtTheNextConversion) 
     ASSERT_EQ(Output(), "Pz8+Pz8/\r\n");
     ASSERT_NO_FATAL_FAILURE(Open());
     // "-" and "_" for "+" and "/", "." as pad, and "B" twice in place of "A".
-    const std::string chars =
-        "BBCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.";
+    const std::string chars = "BBCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.";
     TypeInto(IDC_EDIT_CHARS, chars);
     TypeInto(IDC_EDIT_SPACE, "4");
     Ok();

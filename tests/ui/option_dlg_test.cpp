@@ -65,8 +65,10 @@ const LineLengthCase kLineLengths[] = {
     {"1.000", ".", 1000},
     {"1,000", ".", 1000},
     {"10'000", "'", 10000},
-    {"1\x81\x66" "000", "\x81\x66", 1000},  // U+2019 in code page 932
-    {"1?000", "?", 1000},                   // a separator the code page cannot show
+    {"1\x81\x66"
+     "000",
+     "\x81\x66", 1000},    // U+2019 in code page 932
+    {"1?000", "?", 1000},  // a separator the code page cannot show
     {"1 000", " ", 1000},
     {"1.00", ".", std::nullopt},
     {"1.000", ",", std::nullopt},  // no separator of this locale
@@ -78,8 +80,8 @@ TEST(ReadLineLength, AcceptsGroupedNumbersOfZeroOrMoreOnly) {
     WithJapaneseNumbers locale;
     for (const LineLengthCase& c : kLineLengths) {
         const std::optional<int32_t> value = ReadLineLength(c.text, c.upDownSeparator);
-        EXPECT_EQ(value, c.expected)
-            << "text \"" << c.text << "\" (" << Hex(c.text) << "), separator " << Hex(c.upDownSeparator);
+        EXPECT_EQ(value, c.expected) << "text \"" << c.text << "\" (" << Hex(c.text)
+                                     << "), separator " << Hex(c.upDownSeparator);
     }
 }
 

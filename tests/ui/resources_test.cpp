@@ -126,20 +126,21 @@ struct TemplateControl {
 // The options dialog's controls in template order. The buddy of the up-down control is
 // the control before it, and the drop-down list is not sorted.
 const TemplateControl kOptionControls[] = {
-    {IDOK, L"BUTTON", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK", 213, 59, 50, 14},
-    {IDCANCEL, L"BUTTON", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, L"キャンセル", 265, 59,
-     50, 14},
+    {IDOK, L"BUTTON", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK", 213, 59, 50,
+     14},
+    {IDCANCEL, L"BUTTON", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, L"キャンセル", 265,
+     59, 50, 14},
     {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"使用する文字:", 7, 10, 43, 8},
     {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"改行する間隔:", 7, 31, 43, 8},
     {IDC_EDIT_CHARS, L"EDIT",
      WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, L"", 51, 7, 264,
      14},
     {IDC_EDIT_SPACE, L"EDIT",
-     WS_CHILD | WS_VISIBLE | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, L"",
-     51, 27, 40, 14},
+     WS_CHILD | WS_VISIBLE | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, L"", 51,
+     27, 40, 14},
     {IDC_SPIN_SPACE, L"MSCTLS_UPDOWN32",
-     WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS,
-     L"", 79, 27, 12, 14},
+     WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS, L"",
+     79, 27, 12, 14},
     {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"文字 (0で無改行)", 96, 31, 54, 8},
     {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"改行コード:", 7, 48, 34, 8},
     {IDC_COMBO_NEWLINE, L"COMBOBOX", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_HASSTRINGS, L"",
@@ -151,9 +152,9 @@ TEST(Resources, OptionDialogIsAClassicJapaneseTemplateWithItsControlsInOrder) {
     ASSERT_FALSE(bytes.empty()) << "no Japanese IDD_OPTION";
     TemplateReader reader(bytes);
     const DWORD style = reader.Dword();
-    EXPECT_EQ(style, static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
-                                        DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS | DS_3DLOOK |
-                                        DS_CENTER))
+    EXPECT_EQ(style,
+              static_cast<DWORD>(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
+                                 DS_SETFONT | DS_FIXEDSYS | DS_3DLOOK | DS_CENTER))
         << std::hex << style;
     EXPECT_EQ(reader.Dword(), 0u) << "extended style";
     const WORD count = reader.Word();
@@ -176,7 +177,8 @@ TEST(Resources, OptionDialogIsAClassicJapaneseTemplateWithItsControlsInOrder) {
         EXPECT_EQ(controlStyle, expected.style) << std::hex << controlStyle;
         EXPECT_EQ(reader.Dword(), 0u) << "extended style";
         const short rect[4] = {static_cast<short>(reader.Word()), static_cast<short>(reader.Word()),
-                               static_cast<short>(reader.Word()), static_cast<short>(reader.Word())};
+                               static_cast<short>(reader.Word()),
+                               static_cast<short>(reader.Word())};
         EXPECT_EQ(rect[0], expected.x);
         EXPECT_EQ(rect[1], expected.y);
         EXPECT_EQ(rect[2], expected.cx);
