@@ -8,9 +8,10 @@
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/lexical_cast.hpp>
 
+#include "core/base64.h"
+
 namespace {
 
-constexpr size_t kAlphabetLength = 65;
 constexpr int kSpinMaximum = 10000;
 // In the order of the line-break kinds 0, 1, 2.
 constexpr const char* kNewlineNames[] = {"CRLF", "CR", "LF"};
