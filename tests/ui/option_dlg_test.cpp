@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/hex.h"
+#include "tests/support/win_handle.h"
 #include "ui/japanese_locale.h"
 
 namespace {
@@ -118,11 +119,10 @@ struct MessageBoxSeen {
 
 BOOL CALLBACK ReadBoxChild(HWND child, LPARAM param) {
     auto* seen = reinterpret_cast<MessageBoxSeen*>(param);
-    char text[256] = {};
-    ::GetWindowTextA(child, text, sizeof text);
+    const std::string text = testing_support::WindowText(child);
     if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
         seen->icon = reinterpret_cast<HICON>(::SendMessageA(child, STM_GETICON, 0, 0));
-    } else if (text[0] != '\0' && ::GetDlgCtrlID(child) != IDOK) {
+    } else if (!text.empty() && ::GetDlgCtrlID(child) != IDOK) {
         seen->text = text;
     }
     return TRUE;
@@ -188,9 +188,7 @@ ModalRun* ModalRun::s_current = nullptr;
 MessageBoxSeen ReadBox(HWND box) {
     MessageBoxSeen seen;
     seen.owner = ::GetWindow(box, GW_OWNER);
-    char caption[64] = {};
-    ::GetWindowTextA(box, caption, sizeof caption);
-    seen.caption = caption;
+    seen.caption = testing_support::WindowText(box);
     ::EnumChildWindows(box, ReadBoxChild, reinterpret_cast<LPARAM>(&seen));
     return seen;
 }
@@ -265,9 +263,7 @@ TEST_F(OptionDlgTest, LineLengthReadsBackUnderAnotherUserSeparator) {
             } else {
                 ::SendDlgItemMessageA(dialog, IDC_SPIN_SPACE, UDM_SETPOS32, 0, c.expected);
             }
-            char text[32] = {};
-            ::GetDlgItemTextA(dialog, IDC_EDIT_SPACE, text, sizeof text);
-            shown = text;
+            shown = testing_support::WindowText(::GetDlgItem(dialog, IDC_EDIT_SPACE));
             ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         });
         EXPECT_EQ(result, IDOK) << shown;
