@@ -45,7 +45,7 @@ void CMainDlg::EncodeInput() {
     m_output = Base64Encode(m_input.data(), m_input.size(), Alphabet());
     // A negative line length (possible from the command line) means no wrapping.
     m_output = WrapLines(m_output, std::max(m_settings->space, 0));
-    m_outputBox.SetText(m_output);
+    ShowEncoded();
     CheckDlgButton(IDC_CHECK_BINARY, BST_UNCHECKED);
     EnableDlgItem(IDC_CHECK_BINARY, false);
 }
@@ -67,7 +67,16 @@ void CMainDlg::DecodeInput() {
     ShowDecoded(binary);
 }
 
+void CMainDlg::ShowEncoded() {
+    if (!m_outputBoxUnseen) {
+        m_outputBox.SetText(m_output);
+    }
+}
+
 void CMainDlg::ShowDecoded(bool asHexDump) {
+    if (m_outputBoxUnseen) {
+        return;
+    }
     const tk::CWaitCursor wait;
     m_outputBox.SetText(asHexDump ? HexDump(m_decoded.data(), m_decoded.size())
                                   : TextUpToZero(m_decoded.data(), m_decoded.size()));

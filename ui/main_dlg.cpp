@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <new>
+
 #include "toolkit/app_module.h"
 #include "ui/input_box.h"
 #include "ui/input_limits.h"
@@ -57,9 +59,19 @@ LRESULT CMainDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
     m_inputFromFile = false;
     ::DragAcceptFiles(m_hWnd, TRUE);
 
-    // The saved mode's radio command runs the first conversion once the loop is running.
     const WORD radio = m_settings->mode != 0 ? IDC_RADIO_DECODE : IDC_RADIO_ENCODE;
-    PostMessageA(WM_COMMAND, MAKEWPARAM(radio, 0), 0);
+    bool startupCommandsRan = false;
+    try {
+        startupCommandsRan = HandleCommandLine();
+    } catch (const std::bad_alloc&) {
+        // The command line could not be looked at; the window opens as without one.
+    }
+    // Start-up commands set the mode and the output themselves, and may have destroyed
+    // the window. Otherwise the saved mode's radio command runs the first conversion
+    // once the loop is running.
+    if (!startupCommandsRan) {
+        PostMessageA(WM_COMMAND, MAKEWPARAM(radio, 0), 0);
+    }
     return TRUE;  // the dialog manager focuses the first tab stop, the input box
 }
 

@@ -17,6 +17,8 @@
 // file's path, " - " and this.
 extern const std::string g_appTitle;
 
+struct StartupOptions;
+
 // The main window: a modeless dialog with the input and output boxes, the mode radio
 // buttons, the Binary check box and the buttons. The object belongs to the start-up
 // function and outlives its window.
@@ -50,6 +52,14 @@ public:
     // encoded text. True when every byte was written.
     bool SaveOutput(const std::string& path);
 
+    // The start-up decision: loads the file that the command line names, runs the
+    // start-up commands it holds, or puts it into the input box. True when start-up
+    // commands ran, whether or not they succeeded.
+    bool HandleCommandLine();
+    // Parses the process command line and runs its options; a parse error is shown in
+    // the command-line error box. No exception leaves it.
+    void RunStartupCommands();
+
     // Conversion state. m_input's bytes are always followed by at least one zero byte.
     ByteBuffer m_input;                 // the box text, or a loaded file
     bool m_inputFromFile = false;       // m_input holds a loaded file, not the box text
@@ -76,12 +86,19 @@ private:
     LoadOutcome LoadInputFile(const std::string& path);
     void LoadFileAndConvert(const std::string& path);
 
+    void RunParsedCommands(const StartupOptions& options);
+    void ShowCommandLineError(const char* what);
+
     void SetAppIcons() const;
     void ReadInputBox();
     void ConvertInput();
+    void ShowEncoded();
     void ShowDecoded(bool asHexDump);
     const char* Alphabet() const;
 
     bool m_writingInput = false;  // the program, not the user, is changing the input box
     COutputBox m_outputBox;       // every text of the output box goes through it
+    // Start-up commands that destroy the window before it is first shown leave a box
+    // that nothing reads empty.
+    bool m_outputBoxUnseen = false;
 };

@@ -205,6 +205,51 @@ bool QuorvelProcess::WaitUntilReady(DWORD timeoutMs) {
         timeoutMs);
 }
 
+bool QuorvelProcess::WaitUntilShown(DWORD timeoutMs) {
+    if (!Started()) {
+        return false;
+    }
+    const ULONGLONG start = GetTickCount64();
+    const bool shown = PollUntil(
+        [this] {
+            dialog_ = FindDialog();
+            return dialog_ != nullptr && IsWindowVisible(dialog_) && AllControlsExist(dialog_);
+        },
+        timeoutMs);
+    const ULONGLONG spent = GetTickCount64() - start;
+    return shown && WaitUntilIdle(dialog_, spent < timeoutMs ? timeoutMs - spent : 0);
+}
+
+HWND QuorvelProcess::WaitForMessageBox(const std::string& caption, DWORD timeoutMs) const {
+    struct Search {
+        DWORD processId;
+        const std::string* caption;
+        HWND found;
+    } search = {processId_, &caption, nullptr};
+    const auto matches = [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        if (processId == s->processId && ClassName(window) == "#32770" &&
+            GetDlgItem(window, IDC_EDIT_INPUT) == nullptr && IsWindowVisible(window) &&
+            GetText(window) == *s->caption) {
+            s->found = window;
+            return FALSE;
+        }
+        return TRUE;
+    };
+    if (!Started()) {
+        return nullptr;
+    }
+    PollUntil(
+        [&] {
+            EnumThreadWindows(threadId_, matches, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs);
+    return search.found;
+}
+
 bool QuorvelProcess::HasExited() const {
     return WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0;
 }
@@ -264,6 +309,15 @@ std::string ClassName(HWND window) {
     char name[256] = {};
     GetClassNameA(window, name, sizeof name);
     return name;
+}
+
+std::vector<HWND> ChildWindows(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
 }
 
 HWND FocusedWindow(DWORD threadId) {

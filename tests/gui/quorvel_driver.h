@@ -69,6 +69,12 @@ public:
     // Waits until the dialog is visible with all its controls and the first conversion,
     // which the dialog posts to itself, has selected a mode.
     bool WaitUntilReady(DWORD timeoutMs = kDefaultTimeoutMs);
+    // Waits until the dialog is visible with all its controls and has handled what was
+    // queued to it by then; unlike WaitUntilReady it asks for no selected mode.
+    bool WaitUntilShown(DWORD timeoutMs = kDefaultTimeoutMs);
+    // A visible message box of the program with this caption (bytes in the ANSI code
+    // page), or null when none comes up within the time.
+    HWND WaitForMessageBox(const std::string& caption, DWORD timeoutMs = kDefaultTimeoutMs) const;
     HWND Dialog() const { return dialog_; }
     HWND Control(int id) const { return GetDlgItem(dialog_, id); }
 
@@ -101,6 +107,8 @@ void TypeBytes(HWND edit, const std::string& bytes);
 void Click(HWND button);
 bool IsChecked(HWND button);
 std::string ClassName(HWND window);
+// The window's direct children, in Z order.
+std::vector<HWND> ChildWindows(HWND parent);
 // The control with the keyboard focus in the given thread, or null.
 HWND FocusedWindow(DWORD threadId);
 // A key press and release as the keyboard would queue them for the window.
