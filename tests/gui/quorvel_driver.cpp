@@ -48,6 +48,26 @@ BOOL CALLBACK MatchDialogOfProcess(HWND window, LPARAM param) {
     return TRUE;
 }
 
+struct MessageBoxSearch {
+    DWORD processId;
+    const std::string* caption;
+    HWND found;
+};
+
+// Any dialog of the process without the main dialog's controls, such as a message box.
+BOOL CALLBACK MatchMessageBoxOfProcess(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<MessageBoxSearch*>(param);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == search->processId && ClassName(window) == "#32770" &&
+        GetDlgItem(window, IDC_EDIT_INPUT) == nullptr && IsWindowVisible(window) &&
+        GetText(window) == *search->caption) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 bool AllControlsExist(HWND dialog) {
     for (int id : {IDC_EDIT_INPUT, IDC_EDIT_OUTPUT, IDC_BUTTON_LOAD, IDC_BUTTON_SAVE,
                    IDC_BUTTON_COPY, IDC_BUTTON_PASTE, IDC_BUTTON_OPTIONS, IDC_RADIO_ENCODE,
@@ -221,29 +241,14 @@ bool QuorvelProcess::WaitUntilShown(DWORD timeoutMs) {
 }
 
 HWND QuorvelProcess::WaitForMessageBox(const std::string& caption, DWORD timeoutMs) const {
-    struct Search {
-        DWORD processId;
-        const std::string* caption;
-        HWND found;
-    } search = {processId_, &caption, nullptr};
-    const auto matches = [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD processId = 0;
-        GetWindowThreadProcessId(window, &processId);
-        if (processId == s->processId && ClassName(window) == "#32770" &&
-            GetDlgItem(window, IDC_EDIT_INPUT) == nullptr && IsWindowVisible(window) &&
-            GetText(window) == *s->caption) {
-            s->found = window;
-            return FALSE;
-        }
-        return TRUE;
-    };
     if (!Started()) {
         return nullptr;
     }
+    MessageBoxSearch search = {processId_, &caption, nullptr};
     PollUntil(
         [&] {
-            EnumThreadWindows(threadId_, matches, reinterpret_cast<LPARAM>(&search));
+            EnumThreadWindows(threadId_, MatchMessageBoxOfProcess,
+                              reinterpret_cast<LPARAM>(&search));
             return search.found != nullptr;
         },
         timeoutMs);

@@ -1,0 +1,221 @@
+// The real program started with real command lines: what it starts with, the start-up
+// commands' boxes, radio buttons, error box, exit code and INI file.
+#include "tests/gui/quorvel_driver.h"
+
+#include "res/resource.h"
+#include "tests/support/hex.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using gui::GetText;
+
+// ---- What a start leaves behind ---------------------------------------------------------
+
+struct IniValues {
+    int newline;
+    int space;
+    int mode;
+
+    bool operator==(const IniValues& other) const {
+        return newline == other.newline && space == other.space && mode == other.mode;
+    }
+};
+
+void PrintTo(const IniValues& v, std::ostream* out) {
+    *out << "newline=" << v.newline << " space=" << v.space << " mode=" << v.mode;
+}
+
+// A key that is missing reads as -1000.
+IniValues ReadIni(const std::string& path) {
+    const auto read = [&path](const char* key) {
+        return static_cast<int>(GetPrivateProfileIntA("app", key, -1000, path.c_str()));
+    };
+    return {read("newline"), read("space"), read("mode")};
+}
+
+enum class Radio { kNone, kEncode, kDecode };
+
+void PrintTo(Radio radio, std::ostream* out) {
+    *out << (radio == Radio::kEncode ? "Encode" : radio == Radio::kDecode ? "Decode" : "none");
+}
+
+Radio SelectedRadio(const gui::QuorvelProcess& app) {
+    const bool encode = gui::IsChecked(app.Control(IDC_RADIO_ENCODE));
+    const bool decode = gui::IsChecked(app.Control(IDC_RADIO_DECODE));
+    if (encode && decode) {
+        ADD_FAILURE() << "both radio buttons are ticked";
+    }
+    return encode ? Radio::kEncode : decode ? Radio::kDecode : Radio::kNone;
+}
+
+const char kErrorCaption[] = "コマンドラインエラー";
+const char kErrorFirstLine[] = "コマンドライン引数が間違っています。";
+
+// The visible parts of a message box.
+struct MessageBoxParts {
+    std::string text;
+    int buttons = 0;
+    HWND ok = nullptr;
+    bool icon = false;
+};
+
+MessageBoxParts ReadMessageBox(HWND box) {
+    MessageBoxParts parts;
+    for (HWND child : gui::ChildWindows(box)) {
+        if (!IsWindowVisible(child)) {
+            continue;
+        }
+        const std::string type = gui::ClassName(child);
+        if (type == "Button") {
+            ++parts.buttons;
+            if (GetDlgCtrlID(child) == IDOK) {
+                parts.ok = child;
+            }
+        } else if (type == "Static") {
+            if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                parts.icon = gui::Send(child, STM_GETICON, 0, 0) != 0;
+            } else if (!GetText(child).empty()) {
+                parts.text = GetText(child);
+            }
+        }
+    }
+    return parts;
+}
+
+// Checks the command-line error box while the window is still hidden, then closes it.
+void CloseErrorBox(const gui::QuorvelProcess& app, const std::string& what) {
+    const HWND box = app.WaitForMessageBox(kErrorCaption);
+    ASSERT_NE(box, nullptr) << "no error box";
+    EXPECT_EQ(GetWindow(box, GW_OWNER), app.FindDialog()) << "the main window owns the box";
+    EXPECT_FALSE(IsWindowVisible(app.FindDialog()));
+    const MessageBoxParts parts = ReadMessageBox(box);
+    const std::string expected = kErrorFirstLine + std::string("\r\n") + what;
+    EXPECT_EQ(parts.text, expected) << Hex(parts.text);
+    EXPECT_EQ(parts.buttons, 1);
+    EXPECT_TRUE(parts.icon);
+    ASSERT_NE(parts.ok, nullptr);
+    gui::Click(parts.ok);
+}
+
+// ---- One start per command line ---------------------------------------------------------
+
+struct StartupCase {
+    const char* arguments;
+    const char* ini;        // written beside the program first; nullptr: none
+    bool closes;            // q destroyed the window: never shown, exit code 0
+    const char* errorWhat;  // the error box, with this after its first line; nullptr: none
+    Radio radio;
+    std::string input;
+    std::string output;
+    IniValues written;  // what the INI file holds once the program has ended
+};
+
+const char kDecodeIni[] = "[app]\r\nnewline=2\r\nspace=10\r\nmode=1\r\n";
+const IniValues kDefaults = {0, 76, 0};
+
+// Output texts from base64 (coreutils); a line length of 0 has no line break at all.
+const StartupCase kStartupCases[] = {
+    // No trigger string: the text goes into the input box, the saved mode converts it.
+    {"", nullptr, false, nullptr, Radio::kEncode, "", "", kDefaults},
+    {"hello there", nullptr, false, nullptr, Radio::kEncode, "hello there", "aGVsbG8gdGhlcmU=\r\n",
+     kDefaults},
+    {"日本語のテキスト", nullptr, false, nullptr, Radio::kEncode, "日本語のテキスト",
+     "k/qWe4zqgsyDZYNMg1iDZw==\r\n", kDefaults},
+    {"-t abc", nullptr, false, nullptr, Radio::kEncode, "-t abc", "LXQgYWJj\r\n", kDefaults},
+    {"-t=abc", nullptr, false, nullptr, Radio::kEncode, "-t=abc", "LXQ9YWJj\r\n", kDefaults},
+    // Undeclared options without a trigger string are text too.
+    {"-x", nullptr, false, nullptr, Radio::kEncode, "-x", "LXg=\r\n", kDefaults},
+    {"-E", nullptr, false, nullptr, Radio::kEncode, "-E", "LUU=\r\n", kDefaults},
+
+    // Start-up commands: absent s and n store 0; e selects encoding, anything else decodes.
+    {"-e -t:hello -q", nullptr, true, nullptr, Radio::kNone, "", "", {0, 0, 0}},
+    {"-q", kDecodeIni, true, nullptr, Radio::kNone, "", "", {0, 0, 1}},
+    {"-n:7 -s:3 -e -q", nullptr, true, nullptr, Radio::kNone, "", "", {7, 3, 0}},
+    {"-t:\"aGVsbG8gd29ybGQ=\"",
+     nullptr,
+     false,
+     nullptr,
+     Radio::kDecode,
+     "aGVsbG8gd29ybGQ=",
+     "hello world",
+     {0, 0, 1}},
+    {"-t:aGVsbG8=", nullptr, false, nullptr, Radio::kDecode, "aGVsbG8", "hello", {0, 0, 1}},
+    {"-t:abc", nullptr, false, nullptr, Radio::kDecode, "abc", "i\xB7", {0, 0, 1}},
+    {"-e -t:\"hello world\" -s:4",
+     kDecodeIni,
+     false,
+     nullptr,
+     Radio::kEncode,
+     "hello world",
+     "aGVs\r\nbG8g\r\nd29y\r\nbGQ=\r\n",
+     {0, 4, 0}},
+    {"/e /t:hi /n:2", nullptr, false, nullptr, Radio::kEncode, "hi", "aGk=", {2, 0, 0}},
+    {"-e -t:日本語", nullptr, false, nullptr, Radio::kEncode, "日本語", "k/qWe4zq", {0, 0, 0}},
+    {"-e -d", kDecodeIni, false, nullptr, Radio::kEncode, "", "", {0, 0, 0}},
+    {"-d", nullptr, false, nullptr, Radio::kDecode, "", "", {0, 0, 1}},
+    // The parser sees no option: the text stays in the program path's discarded token.
+    {"re-enter", nullptr, false, nullptr, Radio::kDecode, "", "", {0, 0, 1}},
+    {"C:\\my-stuff\\x.txt", kDecodeIni, false, nullptr, Radio::kDecode, "", "", {0, 0, 1}},
+
+    // Parse errors: nothing is set, converted or ticked; the INI keeps what was loaded.
+    {"-e -x",
+     kDecodeIni,
+     false,
+     "cause: unknown argument exists.  arg: x",
+     Radio::kNone,
+     "",
+     "",
+     {2, 10, 1}},
+    {"-e -E", nullptr, false, "cause: unknown argument exists.  arg: E", Radio::kNone, "", "",
+     kDefaults},
+    {"-t:/9j/4AAQ", nullptr, false, "cause: parameter of an argument is not enough.  arg: t",
+     Radio::kNone, "", "", kDefaults},
+    {"-s:abc -q", nullptr, false, "cause: parameter of an argument is wrong.  arg: s  param:abc",
+     Radio::kNone, "", "", kDefaults},
+    {"-e -t:ab\\", nullptr, false, "cannot end with escape", Radio::kNone, "", "", kDefaults},
+};
+
+void RunStartupCase(const StartupCase& c) {
+    gui::LaunchOptions options;
+    options.arguments = c.arguments;
+    if (c.ini != nullptr) {
+        options.iniText = c.ini;
+    }
+    gui::QuorvelProcess app(options);
+    ASSERT_TRUE(app.Started()) << "cannot start " << gui::QuorvelExePath();
+
+    DWORD exitCode = 0;
+    if (c.closes) {
+        ASSERT_TRUE(app.WaitForExit(&exitCode)) << "the program did not end by itself";
+        EXPECT_EQ(exitCode, 0u);
+    } else {
+        if (c.errorWhat != nullptr) {
+            ASSERT_NO_FATAL_FAILURE(CloseErrorBox(app, c.errorWhat));
+        }
+        ASSERT_TRUE(app.WaitUntilShown()) << "the main dialog did not come up";
+        EXPECT_EQ(GetText(app.Control(IDC_EDIT_INPUT)), c.input);
+        const std::string output = GetText(app.Control(IDC_EDIT_OUTPUT));
+        EXPECT_EQ(output, c.output) << Hex(output);
+        EXPECT_EQ(SelectedRadio(app), c.radio);
+        EXPECT_EQ(app.WaitForMessageBox(kErrorCaption, 0), nullptr) << "a second error box";
+
+        PostMessageA(app.Dialog(), WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(app.WaitForExit(&exitCode)) << "the program did not end";
+        EXPECT_EQ(exitCode, 2u);
+    }
+    EXPECT_EQ(ReadIni(app.IniPath()), c.written);
+}
+
+TEST(StartupCommands, EachCommandLineStartsTheProgramAsItSays) {
+    for (const StartupCase& c : kStartupCases) {
+        SCOPED_TRACE(std::string("arguments: ") + c.arguments);
+        RunStartupCase(c);
+    }
+}
+
+}  // namespace
