@@ -4,74 +4,19 @@
 
 #include <shlwapi.h>
 
-#include <algorithm>
 #include <exception>
-#include <iterator>
 #include <new>
 #include <string>
 
 #include <boost/algorithm/string/erase.hpp>
 
 #include "cmdline/command_line_parser.h"
+#include "cmdline/startup_options.h"
 #include "core/conversion.h"
 #include "settings/codepage.h"
 #include "ui/main_dlg.h"
 
-// "d" is declared so that it parses; decoding is what happens whenever "e" is absent.
-struct StartupOptions {
-    bool encode = false;
-    bool clipboardInput = false;
-    bool copyOutput = false;
-    bool quit = false;
-    // Wide, as parsed: whether a text or path was given is decided on these.
-    std::wstring text;
-    std::wstring inputPath;
-    std::wstring outputPath;
-    int32_t space = 0;
-    int32_t newline = 0;
-};
-
 namespace {
-
-// Each option with either prefix. The options that take a text or a path count only
-// with their colon: "-t abc" or "-t=abc" alone is plain text.
-const char* const kTriggerStrings[] = {"-e", "/e",  "-d",  "/d",  "-t:", "/t:", "-p",
-                                       "/p", "-i:", "/i:", "-o:", "/o:", "-c",  "/c",
-                                       "-s", "/s",  "-n",  "/n",  "-q",  "/q"};
-
-// A trigger begins with "-" or "/", which is never the second byte of a double-byte
-// character, so a plain byte search cannot match inside a Japanese character.
-bool HoldsTriggerString(const std::string& commandLine) {
-    return std::any_of(std::begin(kTriggerStrings), std::end(kTriggerStrings),
-                       [&commandLine](const char* trigger) {
-                           return commandLine.find(trigger) != std::string::npos;
-                       });
-}
-
-struct OptionDeclaration {
-    const wchar_t* name;
-    int32_t kind;
-};
-
-const OptionDeclaration kStartupOptions[] = {
-    {L"e", kFlagOption},   {L"d", kFlagOption},   {L"t", kStringOption}, {L"p", kFlagOption},
-    {L"i", kStringOption}, {L"o", kStringOption}, {L"c", kFlagOption},   {L"s", kIntOption},
-    {L"n", kIntOption},    {L"q", kFlagOption},
-};
-
-StartupOptions ReadStartupOptions(const CommandLineParser& parser) {
-    StartupOptions options;
-    options.encode = parser.GetOptionFlag(L"e");
-    options.text = parser.GetOptionString(L"t");
-    options.clipboardInput = parser.GetOptionFlag(L"p");
-    options.inputPath = parser.GetOptionString(L"i");
-    options.outputPath = parser.GetOptionString(L"o");
-    options.copyOutput = parser.GetOptionFlag(L"c");
-    options.space = parser.GetOptionInt(L"s");
-    options.newline = parser.GetOptionInt(L"n");
-    options.quit = parser.GetOptionFlag(L"q");
-    return options;
-}
 
 std::string Ansi(const std::wstring& text) {
     return ToMultiByte(text, kAnsiCodePage);
@@ -81,7 +26,7 @@ std::string Ansi(const std::wstring& text) {
 
 bool CMainDlg::HandleCommandLine() {
     const std::string& commandLine = m_settings->commandLine;
-    if (HoldsTriggerString(commandLine)) {
+    if (HoldsStartupTrigger(commandLine)) {
         RunStartupCommands();
         return true;
     }
@@ -92,9 +37,7 @@ bool CMainDlg::HandleCommandLine() {
 void CMainDlg::RunStartupCommands() {
     try {
         CommandLineParser parser;
-        for (const OptionDeclaration& option : kStartupOptions) {
-            parser.AddOption(option.name, option.kind);
-        }
+        DeclareStartupOptions(parser);
         try {
             parser.Parse();
         } catch (const std::exception& error) {
