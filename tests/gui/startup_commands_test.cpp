@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -61,7 +62,7 @@ struct MessageBoxParts {
     std::string text;
     int buttons = 0;
     HWND ok = nullptr;
-    bool icon = false;
+    HWND icon = nullptr;  // the static that shows the box's icon
 };
 
 MessageBoxParts ReadMessageBox(HWND box) {
@@ -78,13 +79,81 @@ MessageBoxParts ReadMessageBox(HWND box) {
             }
         } else if (type == "Static") {
             if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-                parts.icon = gui::Send(child, STM_GETICON, 0, 0) != 0;
+                parts.icon = child;
+
             } else if (!GetText(child).empty()) {
                 parts.text = GetText(child);
             }
         }
     }
     return parts;
+}
+
+// 32-bit pixels of a window-sized area, top row first.
+class Pixels {
+public:
+    Pixels(int width, int height) : m_dc(CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_old = SelectObject(m_dc, m_bitmap);
+        m_bits = static_cast<DWORD*>(bits);
+        m_count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    }
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+    ~Pixels() {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+
+    HDC Dc() const { return m_dc; }
+    DWORD* begin() const { return m_bits; }
+    DWORD* end() const { return m_bits + m_count; }
+
+private:
+    HDC m_dc;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    DWORD* m_bits = nullptr;
+    size_t m_count = 0;
+};
+
+bool SameColour(DWORD a, DWORD b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int difference =
+            static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (difference > 8 || difference < -8) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the icon static shows the system icon, as seen on the screen: the icon drawn
+// here on the static's background colour must give the same pixels. The icon of another
+// process cannot be read through its handle.
+bool ShowsSystemIcon(HWND iconStatic, LPCSTR systemIcon) {
+    RECT rect;
+    GetWindowRect(iconStatic, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const Pixels shown(width, height);
+    const HDC screen = GetDC(nullptr);
+    BitBlt(shown.Dc(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+
+    const Pixels expected(width, height);
+    std::fill(expected.begin(), expected.end(), *shown.begin());  // a corner is background
+    DrawIconEx(expected.Dc(), 0, 0, LoadIconA(nullptr, systemIcon), 0, 0, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    return std::equal(shown.begin(), shown.end(), expected.begin(), SameColour);
 }
 
 // Checks the command-line error box while the window is still hidden, then closes it.
@@ -97,7 +166,13 @@ void CloseErrorBox(const gui::QuorvelProcess& app, const std::string& what) {
     const std::string expected = kErrorFirstLine + std::string("\r\n") + what;
     EXPECT_EQ(parts.text, expected) << Hex(parts.text);
     EXPECT_EQ(parts.buttons, 1);
-    EXPECT_TRUE(parts.icon);
+    ASSERT_NE(parts.icon, nullptr) << "no icon";
+    // Painting comes after the box is shown.
+    const ULONGLONG deadline = GetTickCount64() + gui::kDefaultTimeoutMs;
+    while (!ShowsSystemIcon(parts.icon, IDI_ERROR) && GetTickCount64() < deadline) {
+        Sleep(20);
+    }
+    EXPECT_TRUE(ShowsSystemIcon(parts.icon, IDI_ERROR)) << "not the error icon";
     ASSERT_NE(parts.ok, nullptr);
     gui::Click(parts.ok);
 }
