@@ -2,12 +2,16 @@
 // commands' boxes, radio buttons, error box, exit code and INI file.
 #include "tests/gui/quorvel_driver.h"
 
+#include "core/base64.h"
 #include "res/resource.h"
 #include "tests/support/hex.h"
+#include "tests/support/reference_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -38,6 +42,55 @@ IniValues ReadIni(const std::string& path) {
     };
     return {read("newline"), read("space"), read("mode")};
 }
+
+// ---- The clipboard, as another program uses it ----------------------------------------
+
+// Another program may hold the clipboard open for a moment.
+bool OpenClipboardSoon() {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (OpenClipboard(nullptr)) {
+            return true;
+        }
+        Sleep(10);
+    }
+    return false;
+}
+
+// Replaces the clipboard's content with the text as CF_TEXT; "" leaves it empty.
+bool PutClipboardText(const std::string& text) {
+    if (!OpenClipboardSoon()) {
+        return false;
+    }
+    EmptyClipboard();
+    bool placed = true;
+    if (!text.empty()) {
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+        GlobalUnlock(memory);
+        placed = SetClipboardData(CF_TEXT, memory) != nullptr;
+        if (!placed) {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+    return placed;
+}
+
+std::string ClipboardText() {
+    std::string text;
+    if (OpenClipboardSoon()) {
+        if (HANDLE data = GetClipboardData(CF_TEXT)) {
+            const char* bytes = static_cast<const char*>(GlobalLock(data));
+            text.assign(bytes, strnlen(bytes, GlobalSize(data)));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    return text;
+}
+
+// On the clipboard before every start, so that a start that leaves it alone shows.
+const char kUntouched[] = "untouched by the program";
 
 enum class Radio { kNone, kEncode, kDecode };
 
@@ -188,6 +241,8 @@ struct StartupCase {
     std::string input;
     std::string output;
     IniValues written;  // what the INI file holds once the program has ended
+    const char* clipboardBefore = kUntouched;
+    const char* clipboardAfter = kUntouched;
 };
 
 const char kDecodeIni[] = "[app]\r\nnewline=2\r\nspace=10\r\nmode=1\r\n";
@@ -209,6 +264,72 @@ const StartupCase kStartupCases[] = {
 
     // Start-up commands: absent s and n store 0; e selects encoding, anything else decodes.
     {"-e -t:hello -q", nullptr, true, nullptr, Radio::kNone, "", "", {0, 0, 0}},
+    {"-e -t:hello -c -q",
+     nullptr,
+     true,
+     nullptr,
+     Radio::kNone,
+     "",
+     "",
+     {0, 0, 0},
+     kUntouched,
+     "aGVsbG8="},
+    {"-t:\"aGVsbG8gd29ybGQ=\" -c",
+     nullptr,
+     false,
+     nullptr,
+     Radio::kDecode,
+     "aGVsbG8gd29ybGQ=",
+     "hello world",
+     {0, 0, 1},
+     kUntouched,
+     "hello world"},
+    // The output box keeps CR LF; the clipboard gets the configured line break.
+    {"-e -t:\"hello world\" -s:4 -n:1 -c",
+     nullptr,
+     false,
+     nullptr,
+     Radio::kEncode,
+     "hello world",
+     "aGVs\r\nbG8g\r\nd29y\r\nbGQ=\r\n",
+     {1, 4, 0},
+     kUntouched,
+     "aGVs\rbG8g\rd29y\rbGQ=\r"},
+    {"-e -t:\"hello world\" -s:4 -n:2 -c -q",
+     nullptr,
+     true,
+     nullptr,
+     Radio::kNone,
+     "",
+     "",
+     {2, 4, 0},
+     kUntouched,
+     "aGVs\nbG8g\nd29y\nbGQ=\n"},
+    {"-e -t:\"hello world\" -s:8 -c -q",
+     nullptr,
+     true,
+     nullptr,
+     Radio::kNone,
+     "",
+     "",
+     {0, 8, 0},
+     kUntouched,
+     "aGVsbG8g\r\nd29ybGQ=\r\n"},
+    // An empty output leaves the clipboard as it was.
+    {"-e -c -q", nullptr, true, nullptr, Radio::kNone, "", "", {0, 0, 0}},
+    // The clipboard as input: p hides i.
+    {"-p -e -c -q", nullptr, true, nullptr, Radio::kNone, "", "", {0, 0, 0}, "hello", "aGVsbG8="},
+    {"-p -i:\"C:\\missing.bin\"",
+     nullptr,
+     false,
+     nullptr,
+     Radio::kDecode,
+     "QUJD\r\nRA==",
+     "ABCD",
+     {0, 0, 1},
+     "QUJD\r\nRA=="},
+    {"-p", nullptr, false, nullptr, Radio::kDecode, "", "", {0, 0, 1}, ""},
+    {"-t:abc -p", nullptr, false, nullptr, Radio::kDecode, "abc", "i\xB7", {0, 0, 1}, "QUJD"},
     {"-q", kDecodeIni, true, nullptr, Radio::kNone, "", "", {0, 0, 1}},
     {"-n:7 -s:3 -e -q", nullptr, true, nullptr, Radio::kNone, "", "", {7, 3, 0}},
     {"-t:\"aGVsbG8gd29ybGQ=\"",
@@ -261,6 +382,7 @@ void RunStartupCase(const StartupCase& c) {
     if (c.ini != nullptr) {
         options.iniText = c.ini;
     }
+    ASSERT_TRUE(PutClipboardText(c.clipboardBefore));
     gui::QuorvelProcess app(options);
     ASSERT_TRUE(app.Started()) << "cannot start " << gui::QuorvelExePath();
 
@@ -284,12 +406,177 @@ void RunStartupCase(const StartupCase& c) {
         EXPECT_EQ(exitCode, 2u);
     }
     EXPECT_EQ(ReadIni(app.IniPath()), c.written);
+    const std::string clipboard = ClipboardText();
+    EXPECT_EQ(clipboard, c.clipboardAfter) << Hex(clipboard);
 }
 
 TEST(StartupCommands, EachCommandLineStartsTheProgramAsItSays) {
     for (const StartupCase& c : kStartupCases) {
         SCOPED_TRACE(std::string("arguments: ") + c.arguments);
         RunStartupCase(c);
+    }
+}
+
+// ---- Files on the command line ----------------------------------------------------------
+
+std::string Encoded(const std::string& bytes) {
+    return reference::Base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   static_cast<uint32_t>(bytes.size()), kDefaultAlphabet);
+}
+
+std::string Wrapped(const std::string& text, size_t width) {
+    std::string wrapped;
+    for (size_t pos = 0; pos < text.size(); pos += width) {
+        wrapped += text.substr(pos, width) + "\r\n";
+    }
+    return wrapped;
+}
+
+std::string EveryByteValue(int times) {
+    std::string bytes;
+    for (int i = 0; i < times * 256; ++i) {
+        bytes += static_cast<char>(i);
+    }
+    return bytes;
+}
+
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+const char kText[] = "hello world\r\nこんにちは、世界\r\n";
+
+class StartupFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(PutClipboardText(kUntouched)); }
+
+    // A file in a folder of its own; the name may hold spaces and Japanese characters.
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = data_.FilePath(name);
+        EXPECT_TRUE(gui::WriteFileBytes(path, bytes)) << path;
+        return path;
+    }
+    std::string Read(const std::string& path) {
+        std::string bytes;
+        EXPECT_TRUE(gui::ReadFileBytes(path, &bytes)) << "no file " << path;
+        return bytes;
+    }
+
+    // Starts the program, which is to end by itself; its exit code, or 99 when it did not.
+    DWORD RunToEnd(const std::string& arguments) {
+        gui::LaunchOptions options;
+        options.arguments = arguments;
+        app_ = std::make_unique<gui::QuorvelProcess>(options);
+        DWORD exitCode = 99;
+        EXPECT_TRUE(app_->WaitForExit(&exitCode)) << "still running: " << arguments;
+        return exitCode;
+    }
+    // Starts the program, which is to open its window.
+    void Open(const std::string& arguments) {
+        gui::LaunchOptions options;
+        options.arguments = arguments;
+        app_ = std::make_unique<gui::QuorvelProcess>(options);
+        ASSERT_TRUE(app_->WaitUntilShown()) << "no window for " << arguments;
+    }
+    std::string Title() const { return GetText(app_->Dialog()); }
+    std::string Input() const { return GetText(app_->Control(IDC_EDIT_INPUT)); }
+    std::string Output() const { return GetText(app_->Control(IDC_EDIT_OUTPUT)); }
+
+    gui::TempFolder data_;
+    std::unique_ptr<gui::QuorvelProcess> app_;
+};
+
+TEST_F(StartupFilesTest, EncodesAFileIntoAFileWhosePathsHoldSpacesAndJapanese) {
+    const std::string in = Write("入力 データ.txt", kText);
+    const std::string out = data_.FilePath("出力 テキスト.txt");
+    EXPECT_EQ(RunToEnd("-i:" + Quoted(in) + " -o:" + Quoted(out) + " -e -q"), 0u);
+    EXPECT_EQ(Read(out), Encoded(kText));  // s absent: no line breaks
+    EXPECT_EQ(ReadIni(app_->IniPath()), (IniValues{0, 0, 0}));
+    EXPECT_EQ(ClipboardText(), kUntouched);
+}
+
+TEST_F(StartupFilesTest, DecodesAFileToItsRawBytes) {
+    const std::string bytes = EveryByteValue(5);
+    const std::string in = Write("符号 化.b64", Wrapped(Encoded(bytes), 76));
+    const std::string out = data_.FilePath("復号 後.bin");
+    EXPECT_EQ(RunToEnd("/i:" + Quoted(in) + " /o:" + Quoted(out) + " /q"), 0u);
+    const std::string decoded = Read(out);
+    EXPECT_EQ(decoded.size(), bytes.size());
+    EXPECT_TRUE(decoded == bytes) << HexAround(
+        decoded,
+        std::mismatch(decoded.begin(), decoded.end(), bytes.begin()).first - decoded.begin());
+    EXPECT_EQ(ReadIni(app_->IniPath()), (IniValues{0, 0, 1}));
+}
+
+TEST_F(StartupFilesTest, EncodesABinaryFileWrappedAndCopiesTheOutputBoxText) {
+    const std::string bytes = EveryByteValue(2);
+    const std::string in = Write("binary.bin", bytes);
+    const std::string out = data_.FilePath("binary.txt");
+    EXPECT_EQ(RunToEnd("-i:" + Quoted(in) + " -o:" + Quoted(out) + " -e -s:76 -n:2 -c -q"), 0u);
+    // The file keeps the wrapping's CR LF; the clipboard takes the configured LF.
+    const std::string wrapped = Wrapped(Encoded(bytes), 76);
+    EXPECT_EQ(Read(out), wrapped);
+    std::string withLf = wrapped;
+    withLf.erase(std::remove(withLf.begin(), withLf.end(), '\r'), withLf.end());
+    EXPECT_EQ(ClipboardText(), withLf);
+}
+
+TEST_F(StartupFilesTest, ALoadedBinaryFileShowsItsHexDumpWhenTheWindowOpens) {
+    const std::string bytes = EveryByteValue(1);
+    const std::string in = Write("binary.bin", bytes);
+    ASSERT_NO_FATAL_FAILURE(Open("-i:" + Quoted(in) + " -e -s:76"));
+    EXPECT_EQ(Title(), in + " - Quorvel v1.10");
+    EXPECT_EQ(Input(), reference::HexDump(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(Output(), Wrapped(Encoded(bytes), 76));
+}
+
+TEST_F(StartupFilesTest, AMissingInputFileGivesAnEmptyOutput) {
+    const std::string out = Write("out.txt", "an earlier output");
+    EXPECT_EQ(
+        RunToEnd("-i:" + Quoted(data_.FilePath("missing.bin")) + " -o:" + Quoted(out) + " -e -q"),
+        0u);
+    EXPECT_EQ(Read(out), "");
+
+    ASSERT_NO_FATAL_FAILURE(Open("-i:" + Quoted(data_.FilePath("missing.bin")) + " -e"));
+    EXPECT_EQ(Title(), "Quorvel v1.10");
+    EXPECT_EQ(Input(), "");
+    EXPECT_EQ(Output(), "");
+}
+
+TEST_F(StartupFilesTest, ATextHidesTheFileUnlessItIsEmpty) {
+    const std::string in = Write("in.txt", kText);
+    ASSERT_NO_FATAL_FAILURE(Open("-e -t:abc -i:" + Quoted(in)));
+    EXPECT_EQ(Title(), "Quorvel v1.10");
+    EXPECT_EQ(Input(), "abc");
+    EXPECT_EQ(Output(), "YWJj");
+
+    ASSERT_NO_FATAL_FAILURE(Open("-e -t:\"\" -i:" + Quoted(in)));
+    EXPECT_EQ(Title(), in + " - Quorvel v1.10");
+    EXPECT_EQ(Input(), kText);
+    EXPECT_EQ(Output(), Encoded(kText));
+}
+
+// The command line names an existing file: loaded, and the saved mode converts it.
+TEST_F(StartupFilesTest, AnExistingFileNamedOnTheCommandLineIsLoaded) {
+    struct NamedFile {
+        const char* name;
+        bool quoted;
+    };
+    const NamedFile kFiles[] = {
+        {"plain.txt", false},
+        {"名前 に 空白.txt", true},
+        {"unquoted with spaces.txt", false},
+        {"re-enter -e.txt", true},  // trigger strings count only when no file matches
+    };
+    for (const NamedFile& file : kFiles) {
+        SCOPED_TRACE(file.name);
+        const std::string path = Write(file.name, kText);
+        ASSERT_NO_FATAL_FAILURE(Open(file.quoted ? Quoted(path) : path));
+        EXPECT_EQ(Title(), path + " - Quorvel v1.10");
+        EXPECT_EQ(Input(), kText);
+        EXPECT_EQ(Output(), Wrapped(Encoded(kText), 76));
+        EXPECT_TRUE(gui::IsChecked(app_->Control(IDC_RADIO_ENCODE)));
     }
 }
 
