@@ -369,6 +369,8 @@ const StartupCase kStartupCases[] = {
      {2, 10, 1}},
     {"-e -E", nullptr, false, "cause: unknown argument exists.  arg: E", Radio::kNone, "", "",
      kDefaults},
+    {"-e /日本", nullptr, false, "cause: unknown argument exists.  arg: 日本", Radio::kNone, "", "",
+     kDefaults},
     {"-t:/9j/4AAQ", nullptr, false, "cause: parameter of an argument is not enough.  arg: t",
      Radio::kNone, "", "", kDefaults},
     {"-s:abc -q", nullptr, false, "cause: parameter of an argument is wrong.  arg: s  param:abc",
