@@ -11,6 +11,11 @@
 // under a minute, with well under 200 MB in use.
 constexpr uint32_t kMaxInputText = 4u << 20;
 
+// The most a loaded file may hold when no box shows it (start-up commands that close the
+// window before it is ever shown): only memory bounds it then. Encoding with wrapping
+// holds about 3.7 times the file at once, which a 32-bit process still finds.
+constexpr uint32_t kMaxUnshownFile = 64u << 20;
+
 // A hex dump's length for `size` bytes: 70 characters a line, one line more than the
 // full lines, and a final blank.
 constexpr uint64_t HexDumpLength(uint64_t size) {

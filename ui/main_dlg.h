@@ -99,6 +99,7 @@ private:
     bool m_writingInput = false;  // the program, not the user, is changing the input box
     COutputBox m_outputBox;       // every text of the output box goes through it
     // Start-up commands that destroy the window before it is first shown leave a box
-    // that nothing reads empty.
+    // that nothing reads empty: a file loaded as input is not shown, the output not set.
+    bool m_inputBoxUnseen = false;
     bool m_outputBoxUnseen = false;
 };

@@ -50,13 +50,15 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::string& path) {
         m_input.Release();
         return LoadOutcome::kMissing;
     }
+    // An input box that nobody will see takes neither text nor dump, nor bounds the file.
+    const bool shown = !m_inputBoxUnseen;
     ByteBuffer bytes;
-    if (!ReadWholeFile(path, kMaxInputText, &bytes)) {
+    if (!ReadWholeFile(path, shown ? kMaxInputText : kMaxUnshownFile, &bytes)) {
         return LoadOutcome::kRefused;
     }
     std::string title;
     std::string dump;
-    const bool binary = IsBinary(bytes.data(), bytes.size());
+    const bool binary = shown && IsBinary(bytes.data(), bytes.size());
     if (binary && HexDumpLength(bytes.size()) > kMaxInputText) {
         return LoadOutcome::kRefused;
     }
@@ -69,8 +71,10 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::string& path) {
         return LoadOutcome::kRefused;
     }
     SetWindowTextA(title.c_str());
-    // A text file shows up to its first zero byte, which ends the bytes in any case.
-    SetInputText(binary ? dump.c_str() : reinterpret_cast<const char*>(bytes.data()));
+    if (shown) {
+        // A text file shows up to its first zero byte, which ends the bytes in any case.
+        SetInputText(binary ? dump.c_str() : reinterpret_cast<const char*>(bytes.data()));
+    }
     m_input = std::move(bytes);
     m_inputFromFile = true;  // only now: setting the box must not end the file input
     return LoadOutcome::kLoaded;

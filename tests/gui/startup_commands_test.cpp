@@ -242,7 +242,7 @@ struct StartupCase {
     std::string output;
     IniValues written;  // what the INI file holds once the program has ended
     const char* clipboardBefore = kUntouched;
-    const char* clipboardAfter = kUntouched;
+    const char* clipboardAfter = nullptr;  // nullptr: as before
 };
 
 const char kDecodeIni[] = "[app]\r\nnewline=2\r\nspace=10\r\nmode=1\r\n";
@@ -409,7 +409,8 @@ void RunStartupCase(const StartupCase& c) {
     }
     EXPECT_EQ(ReadIni(app.IniPath()), c.written);
     const std::string clipboard = ClipboardText();
-    EXPECT_EQ(clipboard, c.clipboardAfter) << Hex(clipboard);
+    EXPECT_EQ(clipboard, c.clipboardAfter != nullptr ? c.clipboardAfter : c.clipboardBefore)
+        << Hex(clipboard);
 }
 
 TEST(StartupCommands, EachCommandLineStartsTheProgramAsItSays) {
@@ -524,7 +525,8 @@ TEST_F(StartupFilesTest, EncodesABinaryFileWrappedAndCopiesTheOutputBoxText) {
 }
 
 TEST_F(StartupFilesTest, ALoadedBinaryFileShowsItsHexDumpWhenTheWindowOpens) {
-    const std::string bytes = EveryByteValue(1);
+    // Single-byte characters only, so that the box shows the dump's bytes unchanged.
+    const std::string bytes = EveryByteValue(1).substr(0, 128);
     const std::string in = Write("binary.bin", bytes);
     ASSERT_NO_FATAL_FAILURE(Open("-i:" + Quoted(in) + " -e -s:76"));
     EXPECT_EQ(Title(), in + " - Quorvel v1.10");
