@@ -43,8 +43,10 @@ void CMainDlg::EncodeInput() {
     const tk::CWaitCursor wait;
     ReadInputBox();
     m_output = Base64Encode(m_input.data(), m_input.size(), Alphabet());
-    // A negative line length (possible from the command line) means no wrapping.
-    m_output = WrapLines(m_output, std::max(m_settings->space, 0));
+    // A line length of 0 or less means no wrapping, and no copy of a long text.
+    if (m_settings->space > 0) {
+        m_output = WrapLines(m_output, m_settings->space);
+    }
     ShowEncoded();
     CheckDlgButton(IDC_CHECK_BINARY, BST_UNCHECKED);
     EnableDlgItem(IDC_CHECK_BINARY, false);

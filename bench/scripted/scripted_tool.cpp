@@ -39,7 +39,10 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Runs the command line to its end; the exit code, or -1 when it could not be started.
+constexpr DWORD kPatienceMs = 120000;
+
+// Runs the command line to its end; the exit code, -1 when it could not be started, -2
+// when it did not end in time.
 long RunOnce(const std::string& commandLine, double* ms) {
     std::vector<char> writable(commandLine.begin(), commandLine.end());
     writable.push_back('\0');
@@ -51,13 +54,19 @@ long RunOnce(const std::string& commandLine, double* ms) {
                         &startup, &info)) {
         return -1;
     }
-    WaitForSingleObject(info.hProcess, INFINITE);
+    // A program that waits for someone (an error box) is ended, not waited for.
+    const bool ended = WaitForSingleObject(info.hProcess, kPatienceMs) == WAIT_OBJECT_0;
     *ms = NowMs() - start;
     DWORD code = 0;
-    GetExitCodeProcess(info.hProcess, &code);
+    if (ended) {
+        GetExitCodeProcess(info.hProcess, &code);
+    } else {
+        TerminateProcess(info.hProcess, 99);
+        WaitForSingleObject(info.hProcess, kPatienceMs);
+    }
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
-    return static_cast<long>(code);
+    return ended ? static_cast<long>(code) : -2;
 }
 
 int Launch(int runs, int argc, char** argv) {
@@ -71,7 +80,8 @@ int Launch(int runs, int argc, char** argv) {
         double ms = 0;
         code = RunOnce(commandLine, &ms);
         if (code < 0) {
-            std::fprintf(stderr, "cannot start %s\n", commandLine.c_str());
+            std::fprintf(stderr, "%s: %s\n", code == -1 ? "cannot start" : "did not end",
+                         commandLine.c_str());
             return 1;
         }
         times.push_back(ms);
@@ -98,7 +108,7 @@ int Stages(int runs, bool encode, const std::string& file, const std::string& ou
     ByteBuffer input;
     bool ok = true;
     const double readMs = Best(runs, [&] {
-        ok = ReadWholeFile(file, kMaxFileSize, &input) && ok;
+        ok = ReadWholeFile(file, kMaxUnshownFile, &input) && ok;
         IsBinary(input.data(), input.size());
     });
     std::string encoded;
