@@ -524,6 +524,15 @@ TEST_F(StartupFilesTest, EncodesABinaryFileWrappedAndCopiesTheOutputBoxText) {
     EXPECT_EQ(ClipboardText(), withLf);
 }
 
+// No box shows the input under q, so a file larger than the input box takes is converted.
+TEST_F(StartupFilesTest, ClosingConvertsAFileTooLargeForTheInputBox) {
+    const std::string bytes = EveryByteValue(5 * 4096);  // 5 MiB
+    const std::string in = Write("large.bin", bytes);
+    const std::string out = data_.FilePath("large.txt");
+    EXPECT_EQ(RunToEnd("-i:" + Quoted(in) + " -o:" + Quoted(out) + " -e -q"), 0u);
+    EXPECT_TRUE(Read(out) == Encoded(bytes)) << "the output differs";
+}
+
 TEST_F(StartupFilesTest, ALoadedBinaryFileShowsItsHexDumpWhenTheWindowOpens) {
     // Single-byte characters only, so that the box shows the dump's bytes unchanged.
     const std::string bytes = EveryByteValue(1).substr(0, 128);
