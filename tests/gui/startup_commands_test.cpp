@@ -92,6 +92,31 @@ std::string ClipboardText() {
 // On the clipboard before every start, so that a start that leaves it alone shows.
 const char kUntouched[] = "untouched by the program";
 
+// Wine's desktop process, which keeps the clipboard in step with X, may start with the
+// first window and then take the (empty) X clipboard over. A window of the program kept
+// open for the whole run starts it before any test puts a text there.
+void KeepWineDesktopUp() {
+    static const auto keeper = [] {
+        auto app = std::make_unique<gui::QuorvelProcess>();
+        EXPECT_TRUE(app->WaitUntilReady()) << "the keeper window did not come up";
+        Sleep(300);  // for the desktop process to take the X clipboard over
+        return app;
+    }();
+}
+
+// Puts the text on the clipboard once Wine's desktop is up, and sees it there.
+void PutClipboardTextToStay(const std::string& text) {
+    KeepWineDesktopUp();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        ASSERT_TRUE(PutClipboardText(text));
+        if (ClipboardText() == text) {
+            return;
+        }
+        Sleep(100);
+    }
+    FAIL() << "the clipboard does not keep a text";
+}
+
 enum class Radio { kNone, kEncode, kDecode };
 
 void PrintTo(Radio radio, std::ostream* out) {
@@ -384,7 +409,7 @@ void RunStartupCase(const StartupCase& c) {
     if (c.ini != nullptr) {
         options.iniText = c.ini;
     }
-    ASSERT_TRUE(PutClipboardText(c.clipboardBefore));
+    ASSERT_NO_FATAL_FAILURE(PutClipboardTextToStay(c.clipboardBefore));
     gui::QuorvelProcess app(options);
     ASSERT_TRUE(app.Started()) << "cannot start " << gui::QuorvelExePath();
 
@@ -451,7 +476,7 @@ const char kText[] = "hello world\r\nこんにちは、世界\r\n";
 
 class StartupFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(PutClipboardText(kUntouched)); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(PutClipboardTextToStay(kUntouched)); }
 
     // A file in a folder of its own; the name may hold spaces and Japanese characters.
     std::string Write(const std::string& name, const std::string& bytes) {
