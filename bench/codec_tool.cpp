@@ -181,7 +181,7 @@ int DecodeStream() {
         text.resize(text.size() - next.size());
         const uint32_t size = Base64Decode(nullptr, text, kDefault);
         std::unique_ptr<unsigned char[]> out(new unsigned char[size]);
-        const uint32_t count = Base64Decode(out.get(), std::move(text), kDefault);
+        const uint32_t count = Base64Decode(out.get(), text, kDefault);
         if (!WriteAll(out.get(), count)) {
             return 1;
         }

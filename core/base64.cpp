@@ -439,7 +439,7 @@ std::string Base64Encode(const unsigned char* data, uint32_t length, const char*
     return text;
 }
 
-uint32_t Base64Decode(unsigned char* out, std::string text, const char* alphabet) {
+uint32_t Base64Decode(unsigned char* out, std::string_view text, const char* alphabet) {
     // The text counts as padded with pad characters to a multiple of 4; the last, partial
     // group is padded in a copy of its own instead of the whole text.
     const size_t length = static_cast<size_t>(std::min<uint64_t>(text.size(), kMaxTextLength));

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // An alphabet is 65 characters: the digits of the 6-bit values 0 to 63, then the pad character.
 inline constexpr size_t kAlphabetLength = 65;
@@ -17,6 +18,7 @@ std::string Base64Encode(const unsigned char* data, uint32_t length, const char*
 
 // With `out` null: the buffer size that the filling call needs for this text.
 // Otherwise: decodes into `out` (at least that size) and returns the number of bytes decoded.
+// The text is only read, never copied whole: the size query costs no copy of a large text.
 // Lenient: every text decodes; the data ends only at a zero byte whose second source
 // character is the pad character.
-uint32_t Base64Decode(unsigned char* out, std::string text, const char* alphabet);
+uint32_t Base64Decode(unsigned char* out, std::string_view text, const char* alphabet);

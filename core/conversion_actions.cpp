@@ -61,7 +61,7 @@ void CMainDlg::DecodeInput() {
     const uint32_t size = Base64Decode(nullptr, text, Alphabet());
     m_decoded.Release();
     m_decoded = ByteBuffer::Zeroed(size, 0);
-    m_decoded.SetSize(Base64Decode(m_decoded.data(), std::move(text), Alphabet()));
+    m_decoded.SetSize(Base64Decode(m_decoded.data(), text, Alphabet()));
 
     EnableDlgItem(IDC_CHECK_BINARY, true);
     const bool binary = IsBinary(m_decoded.data(), m_decoded.size());

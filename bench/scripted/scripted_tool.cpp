@@ -122,7 +122,7 @@ int Stages(int runs, bool encode, const std::string& file, const std::string& ou
             const uint32_t size = Base64Decode(nullptr, text, kDefaultAlphabet);
             decoded.Release();
             decoded = ByteBuffer::Zeroed(size, 0);
-            decoded.SetSize(Base64Decode(decoded.data(), std::move(text), kDefaultAlphabet));
+            decoded.SetSize(Base64Decode(decoded.data(), text, kDefaultAlphabet));
             IsBinary(decoded.data(), decoded.size());
         }
     });

@@ -31,7 +31,7 @@ std::string Reversed() {
 struct Codec {
     const char* name;
     std::string (*encode)(const unsigned char*, uint32_t, const char*);
-    uint32_t (*decode)(unsigned char*, std::string, const char*);
+    uint32_t (*decode)(unsigned char*, std::string_view, const char*);
     CodecPath path;
 };
 void PrintTo(const Codec& codec, std::ostream* os) {
@@ -39,7 +39,11 @@ void PrintTo(const Codec& codec, std::ostream* os) {
 }
 // Runs on the path that is active.
 const Codec kFast = {"fast", Base64Encode, Base64Decode, CodecPath::Scalar};
-const Codec kReference = {"reference", reference::Base64Encode, reference::Base64Decode,
+// The reference takes its text by value, as the written rules do.
+const Codec kReference = {"reference", reference::Base64Encode,
+                          [](unsigned char* out, std::string_view text, const char* alphabet) {
+                              return reference::Base64Decode(out, std::string(text), alphabet);
+                          },
                           CodecPath::Scalar};
 Codec FastOn(CodecPath path) {
     return {CodecPathName(path), Base64Encode, Base64Decode, path};
