@@ -5,27 +5,34 @@
 
 namespace {
 
-// Stops the box painting the steps of a change; on release it repaints the whole box,
-// its scroll bars included, once. A box without WS_VISIBLE is left alone: turning redraw
-// back on would show it.
-class SuspendedRedraw {
+// Hides the box from painting while a change takes its steps; on release it repaints the
+// whole box, its scroll bars included, once. Clearing WS_VISIBLE is what WM_SETREDRAW
+// does on Windows; Wine's WM_SETREDRAW leaves it set, and there every step that moves
+// the box's scroll bar (each selection out of view, each replacement) paints the scroll
+// bar at once, a few milliseconds each. A box without WS_VISIBLE is left alone.
+class HiddenWhileChanging {
 public:
-    explicit SuspendedRedraw(HWND box)
+    explicit HiddenWhileChanging(HWND box)
         : m_box(box), m_visible((::GetWindowLongA(box, GWL_STYLE) & WS_VISIBLE) != 0) {
         if (m_visible) {
-            ::SendMessageA(m_box, WM_SETREDRAW, FALSE, 0);
+            SetVisibleStyle(false);
         }
     }
-    SuspendedRedraw(const SuspendedRedraw&) = delete;
-    SuspendedRedraw& operator=(const SuspendedRedraw&) = delete;
-    ~SuspendedRedraw() {
+    HiddenWhileChanging(const HiddenWhileChanging&) = delete;
+    HiddenWhileChanging& operator=(const HiddenWhileChanging&) = delete;
+    ~HiddenWhileChanging() {
         if (m_visible) {
-            ::SendMessageA(m_box, WM_SETREDRAW, TRUE, 0);
+            SetVisibleStyle(true);
             ::RedrawWindow(m_box, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
         }
     }
 
 private:
+    void SetVisibleStyle(bool visible) const {
+        const LONG style = ::GetWindowLongA(m_box, GWL_STYLE);
+        ::SetWindowLongA(m_box, GWL_STYLE, visible ? style | WS_VISIBLE : style & ~WS_VISIBLE);
+    }
+
     HWND m_box;
     bool m_visible;
 };
@@ -111,7 +118,7 @@ bool COutputBox::Replace(const TextChange& change, std::string& text) {
                               CountCharacters932(m_text, change.start, change.oldEnd) +
                               CountCharacters932(inserted, 0, inserted.size());
     {
-        SuspendedRedraw redraw(m_box);
+        HiddenWhileChanging hidden(m_box);
         if (start != oldEnd || !inserted.empty()) {
             ::SendMessageA(m_box, EM_SETSEL, start, oldEnd);
             ::SendMessageA(m_box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(inserted.c_str()));

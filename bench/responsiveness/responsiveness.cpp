@@ -16,6 +16,7 @@
 //   decode mode.
 //   responsiveness [--quick]    (--quick: 1 KiB and 64 KiB only, files of 1 MiB)
 //   responsiveness --files      (the files only)
+//   responsiveness --typing     (the typing sizes only, no files)
 //   responsiveness --file-limit (grows each kind of file until the program refuses it)
 // QUORVEL_EXE names another build of the program to measure.
 #include "tests/gui/quorvel_driver.h"
@@ -549,6 +550,7 @@ int main(int argc, char** argv) {
         return MeasureFiles(false) == 0 ? 0 : 1;
     }
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool typingOnly = argc > 1 && std::strcmp(argv[1], "--typing") == 0;
     const Case cases[] = {
         {"encode", IDC_RADIO_ENCODE, false, 1u << 10, "1KiB"},
         {"encode", IDC_RADIO_ENCODE, false, 1u << 16, "64KiB"},
@@ -591,6 +593,8 @@ int main(int argc, char** argv) {
         "output, insert one character; e:tail = the program's output box code given the\n"
         "output with a last line that changes each time.\n",
         Repetitions(1), Repetitions(1u << 20));
-    failures += MeasureFiles(quick);
+    if (!typingOnly) {
+        failures += MeasureFiles(quick);
+    }
     return failures == 0 ? 0 : 1;
 }
