@@ -417,15 +417,21 @@ constexpr uint64_t kMaxTextLength = uint64_t{UINT32_MAX} / 3 * 4;
 }  // namespace
 
 std::string Base64Encode(const unsigned char* data, uint32_t length, const char* alphabet) {
-    const uint64_t size = (uint64_t{length} + 2) / 3 * 4;
     std::string text;
+    Base64Encode(data, length, alphabet, text);
+    return text;
+}
+
+void Base64Encode(const unsigned char* data, uint32_t length, const char* alphabet,
+                  std::string& text) {
+    const uint64_t size = (uint64_t{length} + 2) / 3 * 4;
     if (size > text.max_size()) {
         throw std::length_error("Base64Encode: input too long");
     }
-    if (length == 0) {
-        return text;
-    }
     text.resize(static_cast<size_t>(size));
+    if (length == 0) {
+        return;
+    }
     // The pair table pays off only where no vector path does the bulk of the work.
     std::optional<DigitPairs> pairs;
     if (!PathAtLeast(CodecPath::Sse41)) {
@@ -436,7 +442,6 @@ std::string Base64Encode(const unsigned char* data, uint32_t length, const char*
     if (encoded < length) {
         EncodeTail(data + encoded, length - encoded, alphabet, out + encoded / 3 * 4);
     }
-    return text;
 }
 
 uint32_t Base64Decode(unsigned char* out, std::string_view text, const char* alphabet) {

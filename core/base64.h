@@ -15,6 +15,9 @@ static_assert(sizeof kDefaultAlphabet == kAlphabetLength + 1);
 
 // Base64 text of `length` bytes; `data` may be null when `length` is 0.
 std::string Base64Encode(const unsigned char* data, uint32_t length, const char* alphabet);
+// The same into `text`, whose storage is reused where it is large enough.
+void Base64Encode(const unsigned char* data, uint32_t length, const char* alphabet,
+                  std::string& text);
 
 // With `out` null: the buffer size that the filling call needs for this text.
 // Otherwise: decodes into `out` (at least that size) and returns the number of bytes decoded.

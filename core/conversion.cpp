@@ -1,5 +1,8 @@
 #include "core/conversion.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <boost/algorithm/string/replace.hpp>
 
 #include "core/cpu.h"
@@ -42,19 +45,30 @@ QUORVEL_TARGET_SSE2 size_t RemoveLineBreaksSse2(char* data, size_t size, size_t&
 
 }  // namespace
 
-std::string WrapLines(const std::string& text, int space) {
+std::string WrapLines(std::string text, int space) {
+    WrapLinesInPlace(text, space);
+    return text;
+}
+
+void WrapLinesInPlace(std::string& text, int space) {
     if (space <= 0 || text.empty()) {
-        return text;
+        return;
     }
     const size_t width = static_cast<size_t>(space);
-    const size_t lines = text.size() / width + (text.size() % width != 0);
-    std::string wrapped;
-    wrapped.reserve(text.size() + 2 * lines);
-    for (size_t pos = 0; pos < text.size(); pos += width) {
-        wrapped.append(text, pos, width);
-        wrapped += "\r\n";
+    const size_t size = text.size();
+    const size_t lines = size / width + (size % width != 0);
+    text.resize(size + 2 * lines);
+    // From the last line back: every line moves right, onto bytes already moved.
+    size_t to = text.size();
+    for (size_t line = lines; line-- > 0;) {
+        const size_t from = line * width;
+        const size_t length = std::min(width, size - from);
+        to -= 2;
+        text[to] = '\r';
+        text[to + 1] = '\n';
+        to -= length;
+        std::memmove(&text[to], &text[from], length);
     }
-    return wrapped;
 }
 
 void RemoveLineBreaks(std::string& text) {
@@ -85,4 +99,22 @@ std::string TextUpToZero(const unsigned char* data, uint32_t length) {
         return std::string();
     }
     return std::string(reinterpret_cast<const char*>(data), FindZeroByte(data, length));
+}
+
+bool NarrowAscii(const char16_t* wide, size_t length, char* out) {
+    // One test per block keeps the loop simple enough for the compiler to vectorise.
+    constexpr size_t kBlock = 64;
+    for (size_t done = 0; done < length;) {
+        const size_t end = std::min(length, done + kBlock);
+        char16_t seen = 0;
+        for (size_t i = done; i < end; ++i) {
+            seen |= wide[i];
+            out[i] = static_cast<char>(wide[i]);
+        }
+        if (seen >= 0x80) {
+            return false;
+        }
+        done = end;
+    }
+    return true;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // Cuts text every `space` characters and ends every piece with CR LF; space <= 0 leaves it
 // unchanged; empty stays empty.
-std::string WrapLines(const std::string& text, int space);
+std::string WrapLines(std::string text, int space);
+// The same in place, in the string's own storage where it is large enough.
+void WrapLinesInPlace(std::string& text, int space);
 
 // Removes every CR, then every LF.
 void RemoveLineBreaks(std::string& text);
@@ -16,3 +19,8 @@ void ConvertNewlines(std::string& text, int kind);
 // The bytes up to the first zero byte or the end of `length`, whichever comes first; null
 // data gives "".
 std::string TextUpToZero(const unsigned char* data, uint32_t length);
+
+// Copies text of UTF-16 units to bytes, one a unit, when every unit is ASCII, which every
+// code page keeps as it is; false when one is not (`out` then holds a part of the copy).
+// `out` has room for `length` bytes.
+bool NarrowAscii(const char16_t* wide, size_t length, char* out);

@@ -23,13 +23,37 @@ void CMainDlg::ReadInputBox() {
     if (m_inputFromFile) {
         return;
     }
-    m_input.Release();  // before the new one: a large input is not held twice
-
     const HWND box = GetDlgItem(IDC_EDIT_INPUT);
-    const int length = std::max(::GetWindowTextLengthA(box), 0);
-    // Two zero bytes of room: the copy's terminator and the one the buffer always ends in.
-    m_input = ByteBuffer::Zeroed(static_cast<size_t>(length) + 2, static_cast<uint32_t>(length));
-    ::GetWindowTextA(box, reinterpret_cast<char*>(m_input.data()), length + 2);
+    // The length in characters is at hand, the length in bytes takes a conversion pass
+    // over the whole text (the box keeps wide text); no character takes more than two
+    // bytes, and one more is the terminator's.
+    const size_t characters = static_cast<size_t>(std::max(::GetWindowTextLengthW(box), 0));
+    const size_t room = 2 * characters + 1;
+    // Each keystroke reads the box again: the buffer is kept while it is large enough,
+    // and a new one leaves room for typing.
+    if (m_input.capacity() < room) {
+        m_input.Release();  // before the new one: a large input is not held twice
+        m_input = ByteBuffer::Zeroed(room + room / 4, 0);
+    }
+    char* const text = reinterpret_cast<char*>(m_input.data());
+    size_t length = ReadAsciiText(box, characters, text);
+    if (length == kNotAscii) {
+        const int copied = ::GetWindowTextA(box, text, static_cast<int>(room));
+        length = std::min(static_cast<size_t>(std::max(copied, 0)), room - 1);
+    }
+    text[length] = '\0';  // a kept buffer holds older bytes after it
+    m_input.SetSize(static_cast<uint32_t>(length));
+}
+
+// The box's text where it is all ASCII, which is the same in bytes: its length, or
+// kNotAscii. Much quicker than GetWindowTextA, which converts every character by table.
+size_t CMainDlg::ReadAsciiText(HWND box, size_t characters, char* text) {
+    m_wideText.resize(characters + 1);
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    const int copied = ::GetWindowTextW(box, reinterpret_cast<wchar_t*>(m_wideText.data()),
+                                        static_cast<int>(m_wideText.size()));
+    const size_t length = std::min(static_cast<size_t>(std::max(copied, 0)), characters);
+    return NarrowAscii(m_wideText.data(), length, text) ? length : kNotAscii;
 }
 
 // The codec reads 65 characters; an alphabet of any other length would make it read
@@ -42,11 +66,10 @@ const char* CMainDlg::Alphabet() const {
 void CMainDlg::EncodeInput() {
     const tk::CWaitCursor wait;
     ReadInputBox();
-    m_output = Base64Encode(m_input.data(), m_input.size(), Alphabet());
-    // A line length of 0 or less means no wrapping, and no copy of a long text.
-    if (m_settings->space > 0) {
-        m_output = WrapLines(m_output, m_settings->space);
-    }
+    // Into the last output's storage: each keystroke encodes the input again.
+    Base64Encode(m_input.data(), m_input.size(), Alphabet(), m_output);
+    // A line length of 0 or less (possible from the command line) means no wrapping.
+    WrapLinesInPlace(m_output, m_settings->space);
     ShowEncoded();
     CheckDlgButton(IDC_CHECK_BINARY, BST_UNCHECKED);
     EnableDlgItem(IDC_CHECK_BINARY, false);
@@ -80,8 +103,15 @@ void CMainDlg::ShowDecoded(bool asHexDump) {
         return;
     }
     const tk::CWaitCursor wait;
-    m_outputBox.SetText(asHexDump ? HexDump(m_decoded.data(), m_decoded.size())
-                                  : TextUpToZero(m_decoded.data(), m_decoded.size()));
+    if (asHexDump) {
+        // Into the last dump's storage: each keystroke of the decode mode makes a new one.
+        HexDump(m_decoded.data(), m_decoded.size(), m_hexDump);
+        m_outputBox.SetText(m_hexDump);
+    } else {
+        // The box shows the bytes up to the first zero.
+        m_outputBox.SetText(
+            std::string_view(reinterpret_cast<const char*>(m_decoded.data()), m_decoded.size()));
+    }
 }
 
 void CMainDlg::ConvertInput() {

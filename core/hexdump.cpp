@@ -148,8 +148,13 @@ bool IsBinary(const unsigned char* data, uint32_t length) {
 }
 
 std::string HexDump(const unsigned char* data, uint32_t length) {
-    const uint64_t lines = uint64_t{length} / kBytesPerLine + 1;
     std::string text;
+    HexDump(data, length, text);
+    return text;
+}
+
+void HexDump(const unsigned char* data, uint32_t length, std::string& text) {
+    const uint64_t lines = uint64_t{length} / kBytesPerLine + 1;
     if (lines * kLineLength + 1 > text.max_size()) {
         throw std::length_error("HexDump: input too long");
     }
@@ -160,5 +165,4 @@ std::string HexDump(const unsigned char* data, uint32_t length) {
     WriteFullLines(data, fullLines, &text[0]);
     WriteLine(data + fullLines * kBytesPerLine, length % kBytesPerLine,
               &text[fullLines * kLineLength]);
-    return text;
 }

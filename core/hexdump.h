@@ -10,3 +10,5 @@ bool IsBinary(const unsigned char* data, uint32_t length);
 // then the bytes as characters; one line more than the full lines of data, and a blank
 // after the final CR LF.
 std::string HexDump(const unsigned char* data, uint32_t length);
+// The same into `text`, whose storage is reused where it is large enough.
+void HexDump(const unsigned char* data, uint32_t length, std::string& text);

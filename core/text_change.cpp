@@ -1,6 +1,8 @@
 #include "core/text_change.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 bool IsLeadByte932(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
@@ -23,13 +25,33 @@ bool StartsCharacter(std::string_view text, size_t pos) {
     return pos >= text.size() || LeadRunBefore(text, pos) % 2 == 0;
 }
 
+// Eight bytes a step while they match: this runs over the whole output on every keystroke.
+bool SameWord(const char* a, const char* b) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+}
+
 size_t CommonPrefix(std::string_view a, std::string_view b) {
     const size_t limit = std::min(a.size(), b.size());
-    return std::mismatch(a.begin(), a.begin() + limit, b.begin()).first - a.begin();
+    size_t common = 0;
+    while (limit - common >= 8 && SameWord(a.data() + common, b.data() + common)) {
+        common += 8;
+    }
+    return std::mismatch(a.begin() + common, a.begin() + limit, b.begin() + common).first -
+           a.begin();
 }
 
 size_t CommonSuffix(std::string_view a, std::string_view b, size_t limit) {
-    return std::mismatch(a.rbegin(), a.rbegin() + limit, b.rbegin()).first - a.rbegin();
+    size_t common = 0;
+    while (limit - common >= 8 &&
+           SameWord(a.data() + a.size() - common - 8, b.data() + b.size() - common - 8)) {
+        common += 8;
+    }
+    return std::mismatch(a.rbegin() + common, a.rbegin() + limit, b.rbegin() + common).first -
+           a.rbegin();
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ private:
 
     void SetAppIcons() const;
     void ReadInputBox();
+    static constexpr size_t kNotAscii = static_cast<size_t>(-1);
+    size_t ReadAsciiText(HWND box, size_t characters, char* text);
     void ConvertInput();
     void ShowEncoded();
     void ShowDecoded(bool asHexDump);
@@ -102,4 +104,6 @@ private:
     // that nothing reads empty: a file loaded as input is not shown, the output not set.
     bool m_inputBoxUnseen = false;
     bool m_outputBoxUnseen = false;
+    std::u16string m_wideText;  // the input box's text as read, kept for the next read
+    std::string m_hexDump;      // the last hex dump shown, kept for the next one
 };

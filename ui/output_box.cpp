@@ -1,7 +1,6 @@
 #include "ui/output_box.h"
 
-#include <cstring>
-#include <utility>
+#include "core/zero_scan.h"
 
 namespace {
 
@@ -40,11 +39,10 @@ private:
 // Wine converts a lead byte at the end of a text together with the terminating zero, and
 // the box then takes whatever memory follows as text. The box shows "・" instead, the
 // character Wine gives a lead byte without its trail.
-void ReplaceLoneLeadByteAtTheEnd(std::string& text) {
-    if (EndsInLoneLeadByte932(text)) {
-        text.back() = '\x81';
-        text.push_back('\x45');
-    }
+std::string WithLoneLeadByteShown(std::string_view text) {
+    std::string shown(text.substr(0, text.size() - 1));
+    shown += "\x81\x45";
+    return shown;
 }
 
 }  // namespace
@@ -59,25 +57,37 @@ void COutputBox::Attach(HWND box) {
     ::SendMessageA(m_box, EM_SETLIMITTEXT, 0, 0);
 }
 
-void COutputBox::SetText(std::string text) {
-    text.resize(std::strlen(text.c_str()));
-    ReplaceLoneLeadByteAtTheEnd(text);
+void COutputBox::SetText(std::string_view text) {
+    text = text.substr(
+        0, FindZeroByte(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    if (EndsInLoneLeadByte932(text)) {
+        Show(WithLoneLeadByteShown(text));
+    } else {
+        Show(text);
+    }
+}
+
+void COutputBox::Show(std::string_view text) {
     if (m_known) {
         const TextChange change = FindTextChange(m_text, text);
         if (ReplacementPays(change, m_text.size(), text.size()) && Replace(change, text)) {
             return;
         }
     }
-    SetWhole(std::move(text));
+    SetWhole(text);
 }
 
-void COutputBox::SetWhole(std::string text) {
+void COutputBox::SetWhole(std::string_view text) {
+    m_text.assign(text.data(), text.size());
+    SetHeldTextWhole();
+}
+
+void COutputBox::SetHeldTextWhole() {
     // Not the result of SetWindowTextA: Wine's edit box answers FALSE though it took the
     // text. A box that did not take it fails the length test of the next replacement.
-    ::SetWindowTextA(m_box, text.c_str());
+    ::SetWindowTextA(m_box, m_text.c_str());
     m_known = true;
-    m_characters = CountCharacters932(text, 0, text.size());
-    m_text = std::move(text);
+    m_characters = CountCharacters932(m_text, 0, m_text.size());
 }
 
 // The box counts positions in characters where it keeps wide text (Wine) and in bytes
@@ -101,9 +111,9 @@ size_t COutputBox::Position(Positions positions, size_t offset) const {
                : m_characters - CountCharacters932(m_text, offset, m_text.size());
 }
 
-// Takes `text` only when it replaces; a box that does not hold the held text is left to
-// the caller to set whole.
-bool COutputBox::Replace(const TextChange& change, std::string& text) {
+// False, with nothing changed, for a box that does not hold the held text: the caller
+// sets it whole.
+bool COutputBox::Replace(const TextChange& change, std::string_view text) {
     const Positions positions = PositionsOfBox();
     if (positions == Positions::Unknown) {
         m_known = false;
@@ -113,7 +123,7 @@ bool COutputBox::Replace(const TextChange& change, std::string& text) {
     const size_t oldEnd = start + (positions == Positions::Bytes
                                        ? change.oldEnd - change.start
                                        : CountCharacters932(m_text, change.start, change.oldEnd));
-    const std::string inserted = text.substr(change.start, change.newEnd - change.start);
+    const std::string inserted(text.substr(change.start, change.newEnd - change.start));
     const size_t characters = m_characters -
                               CountCharacters932(m_text, change.start, change.oldEnd) +
                               CountCharacters932(inserted, 0, inserted.size());
@@ -125,12 +135,12 @@ bool COutputBox::Replace(const TextChange& change, std::string& text) {
         }
         ResetView();
     }
-    m_text = std::move(text);
+    m_text.replace(change.start, change.oldEnd - change.start, inserted);
     m_characters = characters;
     // A box that took less than it was given (no memory) gets the whole text instead.
     const size_t expected = positions == Positions::Bytes ? m_text.size() : m_characters;
     if (BoxLength() != expected) {
-        SetWhole(std::move(m_text));
+        SetHeldTextWhole();
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/text_change.h"
 
@@ -22,14 +23,16 @@ public:
     void Attach(HWND box);
     // The text up to its first zero byte, as a window shows it; a lead byte left without
     // its trail at the end shows as "・".
-    void SetText(std::string text);
+    void SetText(std::string_view text);
     const std::string& Text() const { return m_text; }
 
 private:
     enum class Positions { Unknown, Characters, Bytes };
 
-    void SetWhole(std::string text);
-    bool Replace(const TextChange& change, std::string& text);
+    void Show(std::string_view text);
+    void SetWhole(std::string_view text);
+    void SetHeldTextWhole();
+    bool Replace(const TextChange& change, std::string_view text);
     Positions PositionsOfBox() const;
     size_t Position(Positions positions, size_t offset) const;
     size_t BoxLength() const;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/conversion.h"
 #include "core/hexdump.h"
 #include "settings/ini_file.h"
 #include "tests/support/same_bytes.h"
@@ -190,6 +191,23 @@ TEST_F(MainDlgTest, EncodingTakesTheBytesOfTheAnsiText) {
     Encode(japanese);
     EXPECT_EQ(Output(), ReferenceEncode(japanese) + "\r\n");
     EXPECT_EQ(m_dialog.m_input.size(), japanese.size());
+}
+
+// The input buffer outlives a reading of the box; no byte of a longer text read before
+// may stay in the input, whether the box's text is all ASCII or not.
+TEST_F(MainDlgTest, EachReadingOfTheBoxTakesItsWholeTextAndNothingElse) {
+    Open();
+    const std::string japanese = "\x93\xFA\x96\x7B\x8C\xEA";  // 日本語 in code page 932
+    const std::string inputs[] = {
+        std::string(5000, 'x'),        "ab", std::string(3000, 'y') + japanese, japanese, "a",
+        "a" + japanese + "b\r\n~\x7F", "",
+    };
+    for (const std::string& input : inputs) {
+        Encode(input);
+        EXPECT_EQ(m_dialog.m_output, WrapLines(ReferenceEncode(input), 76)) << Hex(input);
+        ASSERT_EQ(m_dialog.m_input.size(), input.size()) << Hex(input);
+        EXPECT_EQ(m_dialog.m_input.data()[input.size()], 0) << Hex(input);
+    }
 }
 
 TEST_F(MainDlgTest, AnAlphabetOfAnotherLengthIsReplacedByTheStandardOne) {

@@ -320,11 +320,18 @@ constexpr int kRounds = 3000;
 TEST_P(CodecAgainstReference, EncodeMatchesOnRandomBytesAndAlphabets) {
     SCOPED_TRACE("seed " + std::to_string(kSeed));
     std::mt19937 rng(kSeed);
+    std::string reused;  // holds the text of the round before, longer or shorter
     for (int round = 0; round < kRounds; ++round) {
         const std::string alphabet = RandomAlphabet(rng, round % kAlphabetKinds);
         const std::string bytes = RandomBytes(rng, RandomSize(rng, round));
-        ASSERT_TRUE(SameBytes(Encode(kReference, bytes, alphabet), Encode(kFast, bytes, alphabet)))
+        const std::string expected = Encode(kReference, bytes, alphabet);
+        ASSERT_TRUE(SameBytes(expected, Encode(kFast, bytes, alphabet)))
             << "round " << round << ", alphabet " << Hex(alphabet) << ", bytes "
+            << Hex(bytes.substr(0, 400));
+        Base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                     static_cast<uint32_t>(bytes.size()), alphabet.data(), reused);
+        ASSERT_TRUE(SameBytes(expected, reused))
+            << "into a used string, round " << round << ", alphabet " << Hex(alphabet) << ", bytes "
             << Hex(bytes.substr(0, 400));
     }
 }

@@ -66,6 +66,25 @@ TEST(WrapLines, WrapsEncodedTextAt76) {
     EXPECT_EQ("==\r\n", wrapped.substr(80));
 }
 
+TEST(WrapLinesInPlace, MatchesWrappingIntoANewTextWhateverTheStringHeldBefore) {
+    std::string text;
+    for (const std::string& input :
+         {std::string(1000, 'a'), std::string(3, 'b'), std::string(), std::string(153, 'c')}) {
+        for (int space : {76, 1, 7, 0}) {
+            std::string expected;
+            for (size_t pos = 0; space > 0 && pos < input.size(); pos += space) {
+                expected += input.substr(pos, space) + "\r\n";
+            }
+            if (space == 0) {
+                expected = input;
+            }
+            text.assign(input);
+            WrapLinesInPlace(text, space);
+            EXPECT_EQ(expected, text) << "length " << input.size() << ", space " << space;
+        }
+    }
+}
+
 TEST(RemoveLineBreaks, RemovesCrAndLfOnly) {
     const struct {
         std::string text;
@@ -131,6 +150,34 @@ TEST(ConvertNewlines, MakesEveryLineBreakTheChosenKind) {
         const std::string text = c.text;
         ConvertNewlines(c.text, c.kind);
         EXPECT_EQ(Hex(c.expected), Hex(c.text)) << "text " << Hex(text) << ", kind " << c.kind;
+    }
+}
+
+TEST(NarrowAscii, CopiesAsciiTextAndRefusesAnyOtherCharacter) {
+    const std::u16string longAscii(200, u'x');
+    std::u16string lateKana = longAscii;
+    lateKana[150] = u'\u30A2';  // beyond the first blocks
+    const struct {
+        std::u16string wide;
+        bool ascii;
+    } cases[] = {
+        {u"", true},
+        {u"QUJD\r\n+/=", true},
+        {std::u16string(1, u'\x7F') + u'\0' + u"a", true},
+        {longAscii, true},
+        {u"a\x80", false},
+        {u"\u00E9", false},
+        {u"\u3042", false},
+        {u"\uFF71", false},  // a half-width katakana: one byte in code page 932, not ASCII
+        {lateKana, false},
+    };
+    for (const auto& c : cases) {
+        std::string out(c.wide.size(), '?');
+        ASSERT_EQ(c.ascii, NarrowAscii(c.wide.data(), c.wide.size(), &out[0]))
+            << "length " << c.wide.size();
+        if (c.ascii) {
+            EXPECT_EQ(std::string(c.wide.begin(), c.wide.end()), out);
+        }
     }
 }
 

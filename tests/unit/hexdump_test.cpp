@@ -120,6 +120,7 @@ TEST_P(DumpAgainstReference, MatchesOnRandomBytes) {
     constexpr uint32_t kSeed = 20240611;
     SCOPED_TRACE("seed " + std::to_string(kSeed));
     std::mt19937 rng(kSeed);
+    std::string reused;  // holds the dump of the round before, longer or shorter
     for (int round = 0; round < 1000; ++round) {
         const size_t length = round % 100 == 99
                                   ? std::uniform_int_distribution<size_t>(1 << 14, 1 << 17)(rng)
@@ -133,9 +134,12 @@ TEST_P(DumpAgainstReference, MatchesOnRandomBytes) {
         ASSERT_EQ(reference::IsBinary(Data(bytes), Length(bytes)),
                   IsBinary(Data(bytes), Length(bytes)))
             << "round " << round << ", bytes " << Hex(bytes.substr(0, 400));
-        ASSERT_TRUE(SameBytes(reference::HexDump(Data(bytes), Length(bytes)),
-                              HexDump(Data(bytes), Length(bytes))))
+        const std::string expected = reference::HexDump(Data(bytes), Length(bytes));
+        ASSERT_TRUE(SameBytes(expected, HexDump(Data(bytes), Length(bytes))))
             << "round " << round << ", bytes " << Hex(bytes.substr(0, 400));
+        HexDump(Data(bytes), Length(bytes), reused);
+        ASSERT_TRUE(SameBytes(expected, reused))
+            << "into a used string, round " << round << ", bytes " << Hex(bytes.substr(0, 400));
     }
 }
 
