@@ -60,10 +60,6 @@ constexpr SIZE kDialogSize = {367, 341};
 
 // ---- A probe: the table built as a dialog in this process --------------------------------
 
-INT_PTR CALLBACK ProbeProc(HWND, UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG;
-}
-
 WORD ClassOrdinal(const char* className) {
     const std::string name = className;
     return name == "Button" ? 0x0080 : name == "Edit" ? 0x0081 : 0x0082;
@@ -101,61 +97,13 @@ gui::DialogTemplate ProbeTemplate() {
     return t;
 }
 
-class Probe {
-public:
-    Probe() {
-        gui::DialogTemplate t = ProbeTemplate();
-        window_ =
-            CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr, ProbeProc, 0);
-    }
-    Probe(const Probe&) = delete;
-    Probe& operator=(const Probe&) = delete;
-    ~Probe() {
-        if (window_ != nullptr) {
-            DestroyWindow(window_);
-        }
-    }
-
-    HWND Window() const { return window_; }
-    // Pixels back to dialog units: x, y, width, height.
-    RECT ToDialogUnits(RECT pixels) const {
-        RECT base = {0, 0, 4, 8};
-        MapDialogRect(window_, &base);
-        return {MulDiv(pixels.left, 4, base.right), MulDiv(pixels.top, 8, base.bottom),
-                MulDiv(pixels.right - pixels.left, 4, base.right),
-                MulDiv(pixels.bottom - pixels.top, 8, base.bottom)};
-    }
-
-private:
-    HWND window_ = nullptr;
-};
-
 std::string Describe(RECT r, const char* unit) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%ld, %ld, %ld, %ld (%s)", r.left, r.top, r.right, r.bottom,
-                  unit);
-    return text;
+    return gui::DescribeRect(r) + " (" + unit + ")";
 }
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-RECT RectInDialogClient(HWND control, HWND dialog) {
-    RECT r;
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-std::vector<HWND> ChildrenInOrder(HWND dialog) {
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        children.push_back(child);
-    }
-    return children;
-}
+using gui::ChildrenInOrder;
+using gui::RectInDialogClient;
+using gui::SameRect;
 
 class LayoutTest : public ::testing::Test {
 protected:
@@ -170,7 +118,7 @@ protected:
     }
 
     gui::QuorvelProcess app_;
-    Probe probe_;
+    gui::ProbeDialog probe_{ProbeTemplate()};
     std::vector<HWND> children_;
     std::vector<HWND> probeChildren_;
 };

@@ -333,106 +333,58 @@ bool IsPredefinedClass(const std::string& name, WORD* ordinal) {
     return false;
 }
 
-INT_PTR CALLBACK ProbeProc(HWND, UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG;
-}
-
 // The table built as a hidden dialog in this process, with the same font: it gives the
 // size of a dialog unit and what the platform makes of each style and rectangle (the
 // up-down control moves itself to its buddy's right edge and narrows the buddy; a
 // drop-down list is as high as its selection field).
-class Probe {
-public:
-    Probe() {
-        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_UPDOWN_CLASS};
-        InitCommonControlsEx(&controls);
-        gui::DialogTemplate t;
-        t.Dword(kDialogStyle);
+gui::DialogTemplate ProbeTemplate() {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_UPDOWN_CLASS};
+    InitCommonControlsEx(&controls);
+    gui::DialogTemplate t;
+    t.Dword(kDialogStyle);
+    t.Dword(0);
+    t.Word(static_cast<WORD>(std::size(kControls)));
+    t.Word(0);
+    t.Word(0);
+    t.Word(static_cast<WORD>(kDialogSize.cx));
+    t.Word(static_cast<WORD>(kDialogSize.cy));
+    t.Word(0);  // menu
+    t.Word(0);  // class
+    t.Text(L"設定");
+    t.Word(8);
+    t.Text(L"Ms Shell Dlg");
+    for (const ExpectedControl& c : kControls) {
+        t.AlignToDword();
+        t.Dword(c.style | WS_CHILD | WS_VISIBLE);
         t.Dword(0);
-        t.Word(static_cast<WORD>(std::size(kControls)));
-        t.Word(0);
-        t.Word(0);
-        t.Word(static_cast<WORD>(kDialogSize.cx));
-        t.Word(static_cast<WORD>(kDialogSize.cy));
-        t.Word(0);  // menu
-        t.Word(0);  // class
-        t.Text(L"設定");
-        t.Word(8);
-        t.Text(L"Ms Shell Dlg");
-        for (const ExpectedControl& c : kControls) {
-            t.AlignToDword();
-            t.Dword(c.style | WS_CHILD | WS_VISIBLE);
-            t.Dword(0);
-            t.Word(static_cast<WORD>(c.dialogUnits.left));
-            t.Word(static_cast<WORD>(c.dialogUnits.top));
-            t.Word(static_cast<WORD>(c.dialogUnits.right));
-            t.Word(static_cast<WORD>(c.dialogUnits.bottom));
-            t.Word(static_cast<WORD>(c.id));
-            WORD ordinal = 0;
-            if (IsPredefinedClass(c.className, &ordinal)) {
-                t.Word(0xFFFF);
-                t.Word(ordinal);
-            } else {
-                std::wstring name(c.className, c.className + std::strlen(c.className));
-                t.Text(name.c_str());
-            }
-            t.Text(L"");
-            t.Word(0);
+        t.Word(static_cast<WORD>(c.dialogUnits.left));
+        t.Word(static_cast<WORD>(c.dialogUnits.top));
+        t.Word(static_cast<WORD>(c.dialogUnits.right));
+        t.Word(static_cast<WORD>(c.dialogUnits.bottom));
+        t.Word(static_cast<WORD>(c.id));
+        WORD ordinal = 0;
+        if (IsPredefinedClass(c.className, &ordinal)) {
+            t.Word(0xFFFF);
+            t.Word(ordinal);
+        } else {
+            std::wstring name(c.className, c.className + std::strlen(c.className));
+            t.Text(name.c_str());
         }
-        window_ =
-            CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.Get(), nullptr, ProbeProc, 0);
+        t.Text(L"");
+        t.Word(0);
     }
-    Probe(const Probe&) = delete;
-    Probe& operator=(const Probe&) = delete;
-    ~Probe() {
-        if (window_ != nullptr) {
-            DestroyWindow(window_);
-        }
-    }
-
-    HWND Window() const { return window_; }
-    RECT ToDialogUnits(RECT pixels) const {
-        RECT base = {0, 0, 4, 8};
-        MapDialogRect(window_, &base);
-        return {MulDiv(pixels.left, 4, base.right), MulDiv(pixels.top, 8, base.bottom),
-                MulDiv(pixels.right - pixels.left, 4, base.right),
-                MulDiv(pixels.bottom - pixels.top, 8, base.bottom)};
-    }
-
-private:
-    HWND window_ = nullptr;
-};
-
-std::vector<HWND> ChildrenInOrder(HWND dialog) {
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        children.push_back(child);
-    }
-    return children;
+    return t;
 }
 
-RECT RectInDialogClient(HWND control, HWND dialog) {
-    RECT r;
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-std::string Describe(const RECT& r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%ld, %ld, %ld, %ld", r.left, r.top, r.right, r.bottom);
-    return text;
-}
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return EqualRect(&a, &b) != FALSE;
-}
+using gui::ChildrenInOrder;
+using gui::DescribeRect;
+using gui::RectInDialogClient;
+using gui::SameRect;
 
 TEST_F(OptionDialogTest, RunningDialogHasTheTemplateControlsInOrder) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(Open());
-    Probe probe;
+    const gui::ProbeDialog probe(ProbeTemplate());
     ASSERT_NE(probe.Window(), nullptr);
     const std::vector<HWND> children = ChildrenInOrder(options_);
     const std::vector<HWND> probeChildren = ChildrenInOrder(probe.Window());
@@ -456,12 +408,12 @@ TEST_F(OptionDialogTest, RunningDialogHasTheTemplateControlsInOrder) {
         const RECT pixels = RectInDialogClient(control, options_);
         const RECT probePixels = RectInDialogClient(probeChildren[i], probe.Window());
         EXPECT_TRUE(SameRect(pixels, probePixels))
-            << "pixels " << Describe(pixels) << ", probe " << Describe(probePixels);
+            << "pixels " << DescribeRect(pixels) << ", probe " << DescribeRect(probePixels);
         // Where the platform leaves the template's rectangle as it is.
         if (expected.id != IDC_EDIT_SPACE && expected.id != IDC_SPIN_SPACE &&
             expected.id != IDC_COMBO_NEWLINE) {
             const RECT units = probe.ToDialogUnits(pixels);
-            EXPECT_TRUE(SameRect(units, expected.dialogUnits)) << "units " << Describe(units);
+            EXPECT_TRUE(SameRect(units, expected.dialogUnits)) << "units " << DescribeRect(units);
         }
     }
     // The buddy keeps its place and height; together with the up-down control beside it,

@@ -405,4 +405,56 @@ void DialogTemplate::Text(const wchar_t* text) {
     Word(0);
 }
 
+namespace {
+
+INT_PTR CALLBACK ProbeProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG;
+}
+
+}  // namespace
+
+ProbeDialog::ProbeDialog(const DialogTemplate& dialogTemplate)
+    : window_(CreateDialogIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate.Get(), nullptr,
+                                         ProbeProc, 0)) {}
+
+ProbeDialog::~ProbeDialog() {
+    if (window_ != nullptr) {
+        DestroyWindow(window_);
+    }
+}
+
+RECT ProbeDialog::ToDialogUnits(RECT pixels) const {
+    RECT base = {0, 0, 4, 8};
+    MapDialogRect(window_, &base);
+    return {MulDiv(pixels.left, 4, base.right), MulDiv(pixels.top, 8, base.bottom),
+            MulDiv(pixels.right - pixels.left, 4, base.right),
+            MulDiv(pixels.bottom - pixels.top, 8, base.bottom)};
+}
+
+std::vector<HWND> ChildrenInOrder(HWND dialog) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+RECT RectInDialogClient(HWND control, HWND dialog) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return EqualRect(&a, &b) != FALSE;
+}
+
+std::string DescribeRect(const RECT& r) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%ld, %ld, %ld, %ld", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
 }  // namespace gui

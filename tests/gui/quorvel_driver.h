@@ -146,4 +146,29 @@ private:
     std::vector<WORD> words_;
 };
 
+// A template built as a hidden dialog in this process: it shows what the platform makes of
+// each style and rectangle, and the size of a dialog unit in the template's font.
+class ProbeDialog {
+public:
+    explicit ProbeDialog(const DialogTemplate& dialogTemplate);
+    ProbeDialog(const ProbeDialog&) = delete;
+    ProbeDialog& operator=(const ProbeDialog&) = delete;
+    ~ProbeDialog();
+
+    HWND Window() const { return window_; }
+    // Pixels back to dialog units: x, y, width, height.
+    RECT ToDialogUnits(RECT pixels) const;
+
+private:
+    HWND window_ = nullptr;
+};
+
+// A dialog's child windows in their Z order, which is the template's order.
+std::vector<HWND> ChildrenInOrder(HWND dialog);
+// The control's window rectangle in the dialog's client coordinates.
+RECT RectInDialogClient(HWND control, HWND dialog);
+bool SameRect(const RECT& a, const RECT& b);
+// "left, top, right, bottom".
+std::string DescribeRect(const RECT& r);
+
 }  // namespace gui
