@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -400,28 +399,8 @@ TEST_F(MainDialogTest, EnterInTheInputBoxInsertsALineBreakAndKeepsTheWindow) {
 
 // ---- The INI file ----------------------------------------------------------------------
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
+using gui::Joined;
+using gui::Lines;
 
 TEST_F(MainDialogTest, IniIsWrittenOnlyAtExitWithTheLastSelectedMode) {
     ASSERT_NO_FATAL_FAILURE(Start());

@@ -92,6 +92,11 @@ private:
     HWND dialog_ = nullptr;
 };
 
+// The non-empty lines of a text (an INI file's, say) without their CR, and lines joined
+// back with LF: texts compared this way ignore line-break kinds and blank lines.
+std::vector<std::string> Lines(const std::string& text);
+std::string Joined(const std::vector<std::string>& lines);
+
 // ---- Talking to controls of another process -------------------------------------------
 
 // SendMessageA bounded in time: a hung program yields 0 instead of hanging the test.

@@ -8,29 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/win_process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle = nullptr) : m_handle(handle) {}
-    ~Handle() { Close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-
-    HANDLE Get() const { return m_handle; }
-    HANDLE* Receive() { return &m_handle; }
-    void Close() {
-        if (m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE) {
-            CloseHandle(m_handle);
-        }
-        m_handle = nullptr;
-    }
-
-private:
-    HANDLE m_handle;
-};
 
 fs::path ThisExecutable() {
     std::wstring buffer(32768, L'\0');
@@ -38,43 +20,11 @@ fs::path ThisExecutable() {
     return fs::path(buffer);
 }
 
-struct ProbeResult {
-    DWORD exitCode = ~0u;
-    std::string output;
-};
+using ProbeResult = testing_support::CapturedRun;
 
 // Runs exe with exactly commandLine as the text that GetCommandLineW returns to it.
-ProbeResult RunProbe(const fs::path& exe, std::wstring commandLine) {
-    ProbeResult result;
-    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-    Handle readEnd;
-    Handle writeEnd;
-    if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inheritable, 0)) {
-        return result;
-    }
-    SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd.Get();
-    startup.hStdError = writeEnd.Get();
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        result.output = "CreateProcessW failed: " + std::to_string(GetLastError());
-        return result;
-    }
-    const Handle processHandle(process.hProcess);
-    const Handle threadHandle(process.hThread);
-    writeEnd.Close();
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(readEnd.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        result.output.append(buffer, read);
-    }
-    WaitForSingleObject(processHandle.Get(), INFINITE);
-    GetExitCodeProcess(processHandle.Get(), &result.exitCode);
+ProbeResult RunProbe(const fs::path& exe, const std::wstring& commandLine) {
+    ProbeResult result = testing_support::RunCapturingOutput(exe.wstring(), commandLine);
     result.output.erase(std::remove(result.output.begin(), result.output.end(), '\r'),
                         result.output.end());
     return result;

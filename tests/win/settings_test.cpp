@@ -17,6 +17,7 @@
 #include "settings/ini_file.h"
 #include "tests/support/hex.h"
 #include "tests/support/win_handle.h"
+#include "tests/support/win_process.h"
 
 namespace fs = std::filesystem;
 
@@ -149,52 +150,17 @@ struct ProbeResult {
     }
 };
 
-std::string ReadAll(HANDLE pipe) {
-    std::string text;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        text.append(buffer, read);
-    }
-    return text;
-}
-
 // Runs the probe copy with its standard output on a pipe; the working folder is
 // another one, so that nothing is found relative to it by accident.
 ProbeResult RunProbe(const fs::path& exe, const std::wstring& arguments,
                      const fs::path& workingFolder) {
-    ProbeResult result;
-    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-    Handle readEnd;
-    Handle writeEnd;
-    if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inheritable, 0)) {
-        result.exitCode = ~0u;
-        return result;
-    }
-    SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
-
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd.Get();
-    startup.hStdError = writeEnd.Get();
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     // Beyond MAX_PATH only the "\\?\" form starts the program.
     const std::wstring program = exe.wstring().size() < MAX_PATH ? exe.wstring() : Extended(exe);
-    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        workingFolder.c_str(), &startup, &process)) {
-        result.exitCode = ~0u;
-        result.output = "CreateProcessW failed: " + std::to_string(GetLastError());
-        return result;
-    }
-    const Handle processHandle(process.hProcess);
-    const Handle threadHandle(process.hThread);
-    writeEnd.Reset();
-    result.output = ReadAll(readEnd.Get());
-    WaitForSingleObject(processHandle.Get(), INFINITE);
-    GetExitCodeProcess(processHandle.Get(), &result.exitCode);
+    const testing_support::CapturedRun run = testing_support::RunCapturingOutput(
+        program, L"\"" + program + L"\" " + arguments, workingFolder.c_str());
+    ProbeResult result;
+    result.exitCode = run.exitCode;
+    result.output = run.output;
     for (const std::string& line : SplitLines(result.output)) {
         const size_t equals = line.find('=');
         if (equals != std::string::npos) {
