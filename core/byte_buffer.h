@@ -31,6 +31,19 @@ public:
         m_size = size <= m_capacity ? size : static_cast<uint32_t>(m_capacity);
     }
 
+    // Room for at least `needed` bytes in a buffer that is filled anew again and again: the
+    // array stays while it is large enough and not far larger; otherwise a new zeroed one
+    // with a quarter more room takes its place, the old one released first so that a large
+    // buffer is never held twice. The count in use is 0 afterwards. Throws std::bad_alloc.
+    void MakeRoom(size_t needed) {
+        constexpr size_t kAlwaysKept = size_t{1} << 16;
+        if (m_capacity < needed || (m_capacity > kAlwaysKept && m_capacity / 4 > needed)) {
+            Release();
+            *this = Zeroed(needed + needed / 4, 0);
+        }
+        m_size = 0;
+    }
+
     // Gives the array back; null and 0 afterwards.
     void Release() { *this = ByteBuffer(); }
 

@@ -10,12 +10,12 @@
 
 namespace {
 
-// Moves the bytes of data[from, to) that are not CR or LF down to data[kept] on; returns the
-// new kept count.
-size_t KeepNonBreaks(char* data, size_t from, size_t to, size_t kept) {
+// Copies the bytes of in[from, to) that are not CR or LF to out[kept] on; returns the new
+// kept count. `out` may be `in`: no byte is written before it is read.
+size_t KeepNonBreaks(const char* in, size_t from, size_t to, char* out, size_t kept) {
     for (size_t i = from; i < to; ++i) {
-        const char c = data[i];
-        data[kept] = c;
+        const char c = in[i];
+        out[kept] = c;
         kept += c != '\r' && c != '\n';
     }
     return kept;
@@ -25,23 +25,36 @@ size_t KeepNonBreaks(char* data, size_t from, size_t to, size_t kept) {
 // Sixteen bytes a step while they hold no line break: this runs on every keystroke of the
 // decode mode, usually on text with a line break every 78 characters or none at all.
 // Handles the whole steps of `size`; returns how many bytes it looked at and sets `kept`.
-QUORVEL_TARGET_SSE2 size_t RemoveLineBreaksSse2(char* data, size_t size, size_t& kept) {
+QUORVEL_TARGET_SSE2 size_t KeepNonBreaksSse2(const char* in, size_t size, char* out, size_t& kept) {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     size_t i = 0;
     for (; size - i >= 16; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf));
         if (_mm_movemask_epi8(breaks) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(data + kept), chunk);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kept), chunk);
             kept += 16;
         } else {
-            kept = KeepNonBreaks(data, i, i + 16, kept);
+            kept = KeepNonBreaks(in, i, i + 16, out, kept);
         }
     }
     return i;
 }
 #endif
+
+// The bytes of in[0, size) that are not CR or LF, to `out`, which has room for `size`
+// bytes and may be `in`; returns how many there are.
+size_t CopyNonBreaks(const char* in, size_t size, char* out) {
+    size_t kept = 0;
+    size_t done = 0;
+#ifdef QUORVEL_VECTOR
+    if (PathAtLeast(CodecPath::Sse41)) {
+        done = KeepNonBreaksSse2(in, size, out, kept);
+    }
+#endif
+    return KeepNonBreaks(in, done, size, out, kept);
+}
 
 }  // namespace
 
@@ -72,16 +85,15 @@ void WrapLinesInPlace(std::string& text, int space) {
 }
 
 void RemoveLineBreaks(std::string& text) {
-    char* const data = &text[0];
-    const size_t size = text.size();
-    size_t kept = 0;
-    size_t done = 0;
-#ifdef QUORVEL_VECTOR
-    if (PathAtLeast(CodecPath::Sse41)) {
-        done = RemoveLineBreaksSse2(data, size, kept);
+    text.resize(CopyNonBreaks(text.data(), text.size(), &text[0]));
+}
+
+void TextWithoutLineBreaks(const unsigned char* data, uint32_t length, std::string& text) {
+    const size_t size = data == nullptr ? 0 : FindZeroByte(data, length);
+    text.resize(size);  // in the last text's storage where that is large enough
+    if (size != 0) {
+        text.resize(CopyNonBreaks(reinterpret_cast<const char*>(data), size, &text[0]));
     }
-#endif
-    text.resize(KeepNonBreaks(data, done, size, kept));
 }
 
 void ConvertNewlines(std::string& text, int kind) {

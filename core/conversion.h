@@ -12,6 +12,10 @@ void WrapLinesInPlace(std::string& text, int space);
 
 // Removes every CR, then every LF.
 void RemoveLineBreaks(std::string& text);
+// The bytes of `data` up to its first zero byte or `length`, whichever comes first,
+// without CR and LF, into `text`, whose storage is reused where it is large enough; null
+// data gives "". The same as TextUpToZero then RemoveLineBreaks, in one pass.
+void TextWithoutLineBreaks(const unsigned char* data, uint32_t length, std::string& text);
 
 // CR LF -> LF, lone CR -> LF, then kind 0: LF -> CR LF, 1: LF -> CR, else LF stays.
 void ConvertNewlines(std::string& text, int kind);

@@ -29,12 +29,8 @@ void CMainDlg::ReadInputBox() {
     // bytes, and one more is the terminator's.
     const size_t characters = static_cast<size_t>(std::max(::GetWindowTextLengthW(box), 0));
     const size_t room = 2 * characters + 1;
-    // Each keystroke reads the box again: the buffer is kept while it is large enough,
-    // and a new one leaves room for typing.
-    if (m_input.capacity() < room) {
-        m_input.Release();  // before the new one: a large input is not held twice
-        m_input = ByteBuffer::Zeroed(room + room / 4, 0);
-    }
+    // Each keystroke reads the box again, into the same buffer where it can.
+    m_input.MakeRoom(room);
     char* const text = reinterpret_cast<char*>(m_input.data());
     size_t length = ReadAsciiText(box, characters, text);
     if (length == kNotAscii) {
@@ -78,13 +74,10 @@ void CMainDlg::EncodeInput() {
 void CMainDlg::DecodeInput() {
     const tk::CWaitCursor wait;
     ReadInputBox();
-    std::string text = TextUpToZero(m_input.data(), m_input.size());
-    RemoveLineBreaks(text);
-
-    const uint32_t size = Base64Decode(nullptr, text, Alphabet());
-    m_decoded.Release();
-    m_decoded = ByteBuffer::Zeroed(size, 0);
-    m_decoded.SetSize(Base64Decode(m_decoded.data(), text, Alphabet()));
+    // Into the last decoding's storage: each keystroke of the decode mode decodes again.
+    TextWithoutLineBreaks(m_input.data(), m_input.size(), m_decodeText);
+    m_decoded.MakeRoom(Base64Decode(nullptr, m_decodeText, Alphabet()));
+    m_decoded.SetSize(Base64Decode(m_decoded.data(), m_decodeText, Alphabet()));
 
     EnableDlgItem(IDC_CHECK_BINARY, true);
     const bool binary = IsBinary(m_decoded.data(), m_decoded.size());

@@ -105,5 +105,6 @@ private:
     bool m_inputBoxUnseen = false;
     bool m_outputBoxUnseen = false;
     std::u16string m_wideText;  // the input box's text as read, kept for the next read
+    std::string m_decodeText;   // the last text decoded, without line breaks, kept likewise
     std::string m_hexDump;      // the last hex dump shown, kept for the next one
 };

@@ -52,6 +52,7 @@ void COutputBox::Attach(HWND box) {
     m_text.clear();
     m_characters = 0;
     m_known = false;
+    m_units = Positions::Unknown;
     // A replacement, unlike a whole text, is held to the box's limit (about 30,000
     // characters by default).
     ::SendMessageA(m_box, EM_SETLIMITTEXT, 0, 0);
@@ -90,15 +91,32 @@ void COutputBox::SetHeldTextWhole() {
     m_characters = CountCharacters932(m_text, 0, m_text.size());
 }
 
-// The box counts positions in characters where it keeps wide text (Wine) and in bytes
-// where it keeps the ANSI bytes; its length tells which, and a length that is neither
-// means the box does not hold the held text.
-COutputBox::Positions COutputBox::PositionsOfBox() const {
-    const size_t length = BoxLength();
-    if (length == m_characters) {
-        return Positions::Characters;
+// The box counts positions in characters where it keeps wide text (Wine, version 6 of the
+// common controls) and in bytes where it keeps the ANSI bytes. Both count alike while the
+// held text has no double-byte character; the first text that has one tells them apart,
+// by the length of the box in its own positions, and the box is known from then on.
+COutputBox::Positions COutputBox::PositionsOfBox() {
+    if (m_units == Positions::Unknown && m_characters != m_text.size()) {
+        const size_t length = LengthByLines();
+        m_units = length == m_characters    ? Positions::Characters
+                  : length == m_text.size() ? Positions::Bytes
+                                            : Positions::Unknown;
+        return m_units;  // unknown: the box does not hold the held text
     }
-    return length == m_text.size() ? Positions::Bytes : Positions::Unknown;
+    if (!HoldsHeldText()) {
+        return Positions::Unknown;
+    }
+    return m_units == Positions::Bytes ? Positions::Bytes : Positions::Characters;
+}
+
+// Whether the box's length is the held text's: a box whose text changed behind this object
+// is not trusted. A box of wide text has its length at hand; the line walk of
+// LengthByLines takes a few hundred microseconds on a large text.
+bool COutputBox::HoldsHeldText() const {
+    if (m_units == Positions::Bytes) {
+        return LengthByLines() == m_text.size();
+    }
+    return static_cast<size_t>(::SendMessageW(m_box, WM_GETTEXTLENGTH, 0, 0)) == m_characters;
 }
 
 size_t COutputBox::Position(Positions positions, size_t offset) const {
@@ -138,8 +156,7 @@ bool COutputBox::Replace(const TextChange& change, std::string_view text) {
     m_text.replace(change.start, change.oldEnd - change.start, inserted);
     m_characters = characters;
     // A box that took less than it was given (no memory) gets the whole text instead.
-    const size_t expected = positions == Positions::Bytes ? m_text.size() : m_characters;
-    if (BoxLength() != expected) {
+    if (!HoldsHeldText()) {
         SetHeldTextWhole();
     }
     return true;
@@ -155,7 +172,7 @@ void COutputBox::ResetView() const {
 }
 
 // In the box's own positions: where its last line starts plus that line's length.
-size_t COutputBox::BoxLength() const {
+size_t COutputBox::LengthByLines() const {
     const LRESULT lines = ::SendMessageA(m_box, EM_GETLINECOUNT, 0, 0);
     const LRESULT lastLine = ::SendMessageA(m_box, EM_LINEINDEX, lines > 0 ? lines - 1 : 0, 0);
     const LRESULT lastLength = ::SendMessageA(m_box, EM_LINELENGTH, lastLine, 0);

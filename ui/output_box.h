@@ -33,13 +33,15 @@ private:
     void SetWhole(std::string_view text);
     void SetHeldTextWhole();
     bool Replace(const TextChange& change, std::string_view text);
-    Positions PositionsOfBox() const;
+    Positions PositionsOfBox();
+    bool HoldsHeldText() const;
     size_t Position(Positions positions, size_t offset) const;
-    size_t BoxLength() const;
+    size_t LengthByLines() const;
     void ResetView() const;
 
     HWND m_box = nullptr;
-    std::string m_text;       // what the box was last given, up to its first zero
-    size_t m_characters = 0;  // m_text's characters of code page 932
-    bool m_known = false;     // the box holds m_text, set by this object
+    std::string m_text;                      // what the box was last given, up to its first zero
+    size_t m_characters = 0;                 // m_text's characters of code page 932
+    bool m_known = false;                    // the box holds m_text, set by this object
+    Positions m_units = Positions::Unknown;  // what the box counts positions in, once seen
 };

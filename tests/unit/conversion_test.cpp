@@ -126,6 +126,34 @@ TEST_P(RemoveLineBreaksOnPath, MatchesRemovingCrThenLfOnRandomTexts) {
     }
 }
 
+// One pass for the decode action: the text up to its first zero, without line breaks,
+// into storage that held a longer or a shorter text before.
+TEST_P(RemoveLineBreaksOnPath, TextWithoutLineBreaksMatchesCuttingAtZeroThenRemoving) {
+    constexpr uint32_t kSeed = 20261213;
+    SCOPED_TRACE("seed " + std::to_string(kSeed));
+    std::mt19937 rng(kSeed);
+    std::string reused;
+    for (int round = 0; round < 2000; ++round) {
+        std::bernoulli_distribution lineBreak(round % 4 * 0.1);
+        std::bernoulli_distribution zero(round % 3 == 0 ? 0.01 : 0.0);
+        std::string bytes(rng() % 300, '\0');
+        for (char& c : bytes) {
+            c = lineBreak(rng) ? "\r\n"[rng() % 2]
+                : zero(rng)    ? '\0'
+                               : static_cast<char>(1 + rng() % 255);
+        }
+        const uint32_t length = static_cast<uint32_t>(rng() % (bytes.size() + 1));
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        std::string expected = TextUpToZero(data, length);
+        RemoveLineBreaks(expected);
+        TextWithoutLineBreaks(data, length, reused);
+        ASSERT_TRUE(SameBytes(expected, reused))
+            << "round " << round << ", bytes " << Hex(bytes) << ", length " << length;
+    }
+    TextWithoutLineBreaks(nullptr, 5, reused);
+    EXPECT_EQ("", reused);
+}
+
 TEST(ConvertNewlines, MakesEveryLineBreakTheChosenKind) {
     const std::string mixed = "a\r\nb\rc\nd";
     const struct {
