@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "core/base64.h"
@@ -23,33 +24,14 @@ void CMainDlg::ReadInputBox() {
     if (m_inputFromFile) {
         return;
     }
-    const HWND box = GetDlgItem(IDC_EDIT_INPUT);
-    // The length in characters is at hand, the length in bytes takes a conversion pass
-    // over the whole text (the box keeps wide text); no character takes more than two
-    // bytes, and one more is the terminator's.
-    const size_t characters = static_cast<size_t>(std::max(::GetWindowTextLengthW(box), 0));
-    const size_t room = 2 * characters + 1;
-    // Each keystroke reads the box again, into the same buffer where it can.
-    m_input.MakeRoom(room);
-    char* const text = reinterpret_cast<char*>(m_input.data());
-    size_t length = ReadAsciiText(box, characters, text);
-    if (length == kNotAscii) {
-        const int copied = ::GetWindowTextA(box, text, static_cast<int>(room));
-        length = std::min(static_cast<size_t>(std::max(copied, 0)), room - 1);
-    }
-    text[length] = '\0';  // a kept buffer holds older bytes after it
-    m_input.SetSize(static_cast<uint32_t>(length));
-}
-
-// The box's text where it is all ASCII, which is the same in bytes: its length, or
-// kNotAscii. Much quicker than GetWindowTextA, which converts every character by table.
-size_t CMainDlg::ReadAsciiText(HWND box, size_t characters, char* text) {
-    m_wideText.resize(characters + 1);
-    static_assert(sizeof(wchar_t) == sizeof(char16_t));
-    const int copied = ::GetWindowTextW(box, reinterpret_cast<wchar_t*>(m_wideText.data()),
-                                        static_cast<int>(m_wideText.size()));
-    const size_t length = std::min(static_cast<size_t>(std::max(copied, 0)), characters);
-    return NarrowAscii(m_wideText.data(), length, text) ? length : kNotAscii;
+    const std::string& text = m_inputBox.ReadText();
+    // Each keystroke reads the box again, into the same buffer where it can; two zeros
+    // follow the text, as they follow a loaded file.
+    m_input.MakeRoom(text.size() + 2);
+    std::memcpy(m_input.data(), text.data(), text.size());
+    m_input.data()[text.size()] = 0;
+    m_input.data()[text.size() + 1] = 0;
+    m_input.SetSize(static_cast<uint32_t>(text.size()));
 }
 
 // The codec reads 65 characters; an alphabet of any other length would make it read

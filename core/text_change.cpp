@@ -93,3 +93,40 @@ bool ReplacementPays(const TextChange& change, size_t oldSize, size_t newSize) {
     const size_t kept = change.start + (newSize - change.newEnd);
     return kept > 0 && kept >= std::max(oldSize, newSize) / 4;
 }
+
+namespace {
+
+bool SameAscii(std::u16string_view wide, std::string_view text) {
+    return wide.size() == text.size() &&
+           std::equal(wide.begin(), wide.end(), text.begin(),
+                      [](char16_t w, char c) { return w == static_cast<unsigned char>(c); });
+}
+
+}  // namespace
+
+bool ApplyEditedLine(std::string& text, const EditedLine& edit) {
+    const size_t lineEnd = edit.lineStart + edit.line.size();
+    if (edit.lineStart > edit.start || edit.start > edit.caret || edit.caret > lineEnd ||
+        lineEnd > edit.length) {
+        return false;
+    }
+    // The text from the caret on was the end of the old text.
+    const size_t kept = edit.length - edit.caret;
+    if (kept > text.size() || text.size() - kept < edit.start) {
+        return false;
+    }
+    const size_t oldEnd = text.size() - kept;
+    const std::u16string_view before = edit.line.substr(0, edit.start - edit.lineStart);
+    const std::u16string_view added =
+        edit.line.substr(edit.start - edit.lineStart, edit.caret - edit.start);
+    const std::u16string_view after = edit.line.substr(edit.caret - edit.lineStart);
+    if (!SameAscii(before, std::string_view(text).substr(edit.lineStart, before.size())) ||
+        !SameAscii(after, std::string_view(text).substr(oldEnd, after.size())) ||
+        std::any_of(added.begin(), added.end(), [](char16_t c) { return c >= 0x80; })) {
+        return false;
+    }
+    text.replace(edit.start, oldEnd - edit.start, added.size(), '\0');
+    std::transform(added.begin(), added.end(), text.begin() + edit.start,
+                   [](char16_t c) { return static_cast<char>(c); });
+    return true;
+}

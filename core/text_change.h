@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // What differs between the text a box holds and the text it is to hold: the old bytes
@@ -36,3 +37,18 @@ size_t CountCharacters932(std::string_view text, size_t from, size_t to);
 // both texts keep must be a fair share of the larger one, or the few extra steps of a
 // replacement are not won back.
 bool ReplacementPays(const TextChange& change, size_t oldSize, size_t newSize);
+
+// One line of an edit box as read after an edit that changed the text only from `start` to
+// the caret: before `start` and from the caret on, the text is the one read before.
+struct EditedLine {
+    size_t start = 0;          // no character before it changed
+    size_t caret = 0;          // where the edit's new characters end
+    size_t length = 0;         // the box's length after the edit
+    size_t lineStart = 0;      // where the line that holds start and caret starts
+    std::u16string_view line;  // that line's characters, without its line break
+};
+
+// Makes `text`, the box's ASCII text before the edit, the text after it. True when the
+// line holds start and caret, agrees with `text` on both sides of the edit and brings
+// only ASCII characters; otherwise false, with `text` unchanged.
+bool ApplyEditedLine(std::string& text, const EditedLine& edit);

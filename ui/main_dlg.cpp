@@ -5,7 +5,6 @@
 #include <new>
 
 #include "toolkit/app_module.h"
-#include "ui/input_box.h"
 #include "ui/input_limits.h"
 #include "ui/option_dlg.h"
 
@@ -52,7 +51,7 @@ LRESULT CMainDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
     // The edit box's default limit of about 30,000 characters would cut pasted text;
     // the program's own limit keeps every conversion within seconds.
     ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_INPUT, EM_SETLIMITTEXT, kMaxInputText, 0);
-    RefuseOversizedPastes(GetDlgItem(IDC_EDIT_INPUT));
+    m_inputBox.Attach(GetDlgItem(IDC_EDIT_INPUT));
     m_outputBox.Attach(GetDlgItem(IDC_EDIT_OUTPUT));
     m_input.Release();
     m_decoded.Release();

@@ -11,6 +11,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/message_loop.h"
 #include "toolkit/update_ui.h"
+#include "ui/input_box.h"
 #include "ui/output_box.h"
 
 // The application title; while a loaded file is the input, the window title is the
@@ -66,6 +67,7 @@ public:
     AppSettings* m_settings = nullptr;  // not owned; set before the window is created
     std::string m_output;               // the last encoded text, wrapped
     ByteBuffer m_decoded;               // the last decoded bytes
+    CInputBox m_inputBox;               // reads the input box, line by line where it can
 
 private:
     LRESULT OnInitDialog(WPARAM focusWindow, LPARAM initParam);
@@ -91,8 +93,6 @@ private:
 
     void SetAppIcons() const;
     void ReadInputBox();
-    static constexpr size_t kNotAscii = static_cast<size_t>(-1);
-    size_t ReadAsciiText(HWND box, size_t characters, char* text);
     void ConvertInput();
     void ShowEncoded();
     void ShowDecoded(bool asHexDump);
@@ -104,7 +104,6 @@ private:
     // that nothing reads empty: a file loaded as input is not shown, the output not set.
     bool m_inputBoxUnseen = false;
     bool m_outputBoxUnseen = false;
-    std::u16string m_wideText;  // the input box's text as read, kept for the next read
-    std::string m_decodeText;   // the last text decoded, without line breaks, kept likewise
-    std::string m_hexDump;      // the last hex dump shown, kept for the next one
+    std::string m_decodeText;  // the last text decoded, without line breaks, kept likewise
+    std::string m_hexDump;     // the last hex dump shown, kept for the next one
 };

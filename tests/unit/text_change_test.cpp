@@ -172,3 +172,34 @@ TEST(ReplacementPays, WhenAQuarterOfTheLargerTextIsKept) {
 }
 
 }  // namespace
+
+// An edit read back from the one line that holds it; the old text is what the box held.
+TEST(ApplyEditedLine, SplicesTheLineIntoTheOldTextOrRefusesWithTheTextUnchanged) {
+    const struct {
+        const char* name;
+        std::string old;
+        EditedLine edit;
+        bool applies;
+        std::string expected;
+    } cases[] = {
+        {"typed at the end", "ABCD\r\nEF", {8, 9, 9, 6, u"EFQ"}, true, "ABCD\r\nEFQ"},
+        {"typed at the start", "ABCD\r\nEF", {0, 1, 9, 0, u"QABCD"}, true, "QABCD\r\nEF"},
+        {"a selection typed over", "ABCDEF", {1, 2, 4, 0, u"AxEF"}, true, "AxEF"},
+        // Backspace after a line break: the edit may start up to three characters early.
+        {"a line break deleted", "AB\r\nCD", {1, 2, 4, 0, u"ABCD"}, true, "ABCD"},
+        {"deleted at the end", "AB\r\nCD", {5, 5, 5, 4, u"C"}, true, "AB\r\nC"},
+        {"an empty line", "AB\r\n", {4, 4, 4, 4, u""}, true, "AB\r\n"},
+        {"the new characters run past the line", "AB\r\nCD", {2, 5, 7, 0, u"AB"}, false, ""},
+        {"the start lies before the line", "AB\r\nCD", {1, 5, 7, 4, u"CD"}, false, ""},
+        {"the line before the edit differs", "ABCD", {2, 3, 5, 0, u"AXQCD"}, false, ""},
+        {"the line after the edit differs", "ABCD", {2, 3, 5, 0, u"ABQCX"}, false, ""},
+        {"a character that is not ASCII", "ABCD", {2, 3, 5, 0, u"AB\u65E5CD"}, false, ""},
+        {"more kept than the old text had", "AB", {0, 0, 5, 0, u"ABCDE"}, false, ""},
+        {"the line beyond the box's length", "AB", {0, 1, 2, 0, u"QAB"}, false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.old;
+        EXPECT_EQ(c.applies, ApplyEditedLine(text, c.edit)) << c.name;
+        EXPECT_EQ(c.applies ? c.expected : c.old, text) << c.name;
+    }
+}

@@ -1,0 +1,280 @@
+// The input box's reading: after every edit the text it reads during the box's EN_UPDATE
+// must be the box's whole text, whether it read one line or all of them.
+#include "ui/input_box.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/hex.h"
+#include "tests/support/same_bytes.h"
+
+namespace {
+
+constexpr DWORD kInputStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL |
+                              ES_AUTOHSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+
+std::string BoxText(HWND box) {
+    const int length = ::GetWindowTextLengthA(box);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(::GetWindowTextA(box, &text[0], length + 1)));
+    return text;
+}
+
+// A parent window that reads the box on each of its EN_UPDATE notifications, as the main
+// dialog does.
+class InputBoxTest : public ::testing::Test {
+public:  // the steps of a table reach the fixture through a reference
+    void SetUp() override {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = HostProc;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "QuorvelInputBoxHost";
+        ::RegisterClassA(&windowClass);
+        m_host = ::CreateWindowExA(0, "QuorvelInputBoxHost", "", WS_OVERLAPPEDWINDOW, 0, 0, 600,
+                                   200, nullptr, nullptr, ::GetModuleHandleA(nullptr), this);
+        ASSERT_NE(nullptr, m_host);
+        m_box = ::CreateWindowExA(0, "EDIT", "", kInputStyle, 10, 10, 500, 60, m_host,
+                                  reinterpret_cast<HMENU>(1), ::GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(nullptr, m_box);
+        ::SendMessageA(m_box, EM_SETLIMITTEXT, 4 << 20, 0);
+        m_input.Attach(m_box);
+    }
+    void TearDown() override { ::DestroyWindow(m_host); }
+
+    static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+            ::SetWindowLongPtrA(window, GWLP_USERDATA,
+                                reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<InputBoxTest*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message == WM_COMMAND && HIWORD(wParam) == EN_UPDATE && self != nullptr) {
+            self->m_read = self->m_input.ReadText();
+            ++self->m_updates;
+        }
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    void Select(size_t start, size_t end) { ::SendMessageA(m_box, EM_SETSEL, start, end); }
+    void Type(const std::string& chars) {
+        for (const char c : chars) {
+            ::SendMessageA(m_box, WM_CHAR, static_cast<unsigned char>(c), 1);
+        }
+    }
+    void Key(WPARAM key) { ::SendMessageA(m_box, WM_KEYDOWN, key, 1); }
+    void Paste(const std::string& text) {
+        ASSERT_TRUE(::OpenClipboard(m_host));
+        ::EmptyClipboard();
+        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        std::copy(text.c_str(), text.c_str() + text.size() + 1,
+                  static_cast<char*>(::GlobalLock(memory)));
+        ::GlobalUnlock(memory);
+        ::SetClipboardData(CF_TEXT, memory);
+        ::CloseClipboard();
+        ::SendMessageA(m_box, WM_PASTE, 0, 0);
+    }
+    void SetBoxText(const std::string& text) { ::SetWindowTextA(m_box, text.c_str()); }
+    size_t Length() const { return static_cast<size_t>(::GetWindowTextLengthW(m_box)); }
+
+    HWND m_host = nullptr;
+    HWND m_box = nullptr;
+    CInputBox m_input;
+    std::string m_read;
+    int m_updates = 0;
+};
+
+// Base64 in lines of 76 characters, as it is usually pasted.
+std::string WrappedBase64(size_t lines) {
+    std::string text;
+    for (size_t line = 0; line < lines; ++line) {
+        for (int i = 0; i < 76; ++i) {
+            text +=
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(line * 7 + i) %
+                                                                                   64];
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+TEST_F(InputBoxTest, EditsWithinALineReadThatLineAndOthersReadEverything) {
+    const size_t line = 78;  // 76 characters and CR LF
+    SetBoxText(WrappedBase64(200));
+    const struct {
+        const char* name;
+        std::function<void(InputBoxTest&)> edit;
+        bool oneLine;
+    } steps[] = {
+        {"the first edit after a text set whole", [](InputBoxTest& t) { t.Type("Q"); }, false},
+        {"typed at the end",
+         [](InputBoxTest& t) {
+             t.Select(t.Length(), t.Length());
+             t.Type("Q");
+         },
+         true},
+        {"typed at a line's start",
+         [&](InputBoxTest& t) {
+             t.Select(5 * line, 5 * line);
+             t.Type("R");
+         },
+         true},
+        {"typed over a selection",
+         [&](InputBoxTest& t) {
+             t.Select(7 * line + 3, 7 * line + 9);
+             t.Type("S");
+         },
+         true},
+        {"Backspace in a line",
+         [&](InputBoxTest& t) {
+             t.Select(9 * line + 4, 9 * line + 4);
+             t.Type("\b");
+         },
+         true},
+        {"Backspace after a line's first character",
+         [&](InputBoxTest& t) {
+             t.Select(11 * line + 1, 11 * line + 1);
+             t.Type("\b");
+         },
+         true},
+        {"Backspace at a line's start joins two lines",
+         [&](InputBoxTest& t) {
+             t.Select(13 * line, 13 * line);
+             t.Type("\b");
+         },
+         true},
+        {"Delete in a line",
+         [&](InputBoxTest& t) {
+             t.Select(20 * line + 10, 20 * line + 10);
+             t.Key(VK_DELETE);
+         },
+         true},
+        {"Delete at a line's end joins two lines",
+         [&](InputBoxTest& t) {
+             t.Select(30 * line + 76, 30 * line + 76);
+             t.Key(VK_DELETE);
+         },
+         true},
+        {"a paste within a line",
+         [&](InputBoxTest& t) {
+             t.Select(40 * line + 2, 40 * line + 5);
+             t.Paste("QUJD");
+         },
+         true},
+        {"a replacement by the program",
+         [&](InputBoxTest& t) {
+             t.Select(41 * line + 2, 41 * line + 2);
+             ::SendMessageA(t.m_box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("xyz"));
+         },
+         true},
+        {"Enter makes a new line",
+         [&](InputBoxTest& t) {
+             t.Select(50 * line + 30, 50 * line + 30);
+             t.Type("\r");
+         },
+         false},
+        {"a paste of several lines",
+         [&](InputBoxTest& t) {
+             t.Select(60 * line, 60 * line);
+             t.Paste("QUJD\r\nRA==\r\n");
+         },
+         false},
+        {"undo (Ctrl+Z)", [](InputBoxTest& t) { t.Type("\x1A"); }, false},
+        {"typed after an undo", [](InputBoxTest& t) { t.Type("T"); }, true},
+        {"a Japanese character",
+         [](InputBoxTest& t) {
+             t.Select(t.Length(), t.Length());
+             t.Type("\x93\xFA");
+         },
+         false},
+        {"typed in a text that is not ASCII", [](InputBoxTest& t) { t.Type("U"); }, false},
+        {"the Japanese character deleted",
+         [&](InputBoxTest& t) {
+             t.Select(t.Length() - 2, t.Length() - 1);
+             t.Type("\b");
+         },
+         false},
+        {"typed in ASCII again", [](InputBoxTest& t) { t.Type("V"); }, true},
+        {"a text set behind the reader's back, then typed",
+         [&](InputBoxTest& t) {
+             std::string other = BoxText(t.m_box);
+             other[0] = other[0] == 'x' ? 'y' : 'x';
+             t.SetBoxText(other);
+             t.Type("W");
+         },
+         false},
+        {"a cut of everything",
+         [](InputBoxTest& t) {
+             t.Select(0, -1);
+             ::SendMessageA(t.m_box, WM_CUT, 0, 0);
+         },
+         true},
+        {"typed into the empty box", [](InputBoxTest& t) { t.Type("A"); }, true},
+    };
+    for (const auto& step : steps) {
+        const size_t lineReads = m_input.LineReads();
+        const int updates = m_updates;
+        step.edit(*this);
+        ASSERT_GT(m_updates, updates) << step.name;
+        EXPECT_TRUE(SameBytes(BoxText(m_box), m_read)) << step.name;
+        EXPECT_EQ(lineReads + (step.oneLine ? 1 : 0), m_input.LineReads()) << step.name;
+    }
+}
+
+// A line longer than one message can fetch is read whole.
+TEST_F(InputBoxTest, ALineTooLongToFetchIsReadWhole) {
+    SetBoxText(std::string(70000, 'A'));
+    Type("B");
+    Type("C");
+    EXPECT_TRUE(SameBytes(BoxText(m_box), m_read));
+    EXPECT_EQ(0u, m_input.LineReads());
+}
+
+TEST_F(InputBoxTest, RandomEditsReadTheWholeText) {
+    std::mt19937 random(1213);
+    SetBoxText(WrappedBase64(40));
+    m_read = m_input.ReadText();
+    const char* pastes[] = {"QUJD", "", "a\r\nb", "\r\n", "\x82\xA0", "xyz 123"};
+    for (int step = 0; step < 400; ++step) {
+        if (step % 50 == 49) {
+            SetBoxText(WrappedBase64(1 + random() % 40));  // also clears any Japanese
+            m_read = m_input.ReadText();
+        }
+        const size_t length = Length();
+        const size_t at = random() % 3 == 0 ? length : random() % (length + 1);
+        const size_t to = std::min(length, at + (random() % 3 == 0 ? random() % 8 : 0));
+        Select(at, to);
+        const int action = random() % 10;
+        std::string log;
+        if (action < 4) {
+            const std::string typed(1, "QUJD=\r\b\x1A+/"[random() % 10]);
+            Type(typed);
+            log = "typed " + Hex(typed);
+        } else if (action < 6) {
+            Key(VK_DELETE);
+            log = "Delete";
+        } else if (action < 8) {
+            const char* text = pastes[random() % std::size(pastes)];
+            Paste(text);
+            log = "pasted " + Hex(text);
+        } else if (action < 9) {
+            ::SendMessageA(m_box, WM_CUT, 0, 0);
+            log = "cut";
+        } else {
+            ::SendMessageA(m_box, EM_UNDO, 0, 0);
+            log = "undo";
+        }
+        ASSERT_TRUE(SameBytes(BoxText(m_box), m_read))
+            << "step " << step << ": " << log << " at " << at << "-" << to << " of " << length;
+    }
+    // Most edits kept to one line of ASCII text.
+    EXPECT_GT(m_input.LineReads(), 100u);
+}
+
+}  // namespace
