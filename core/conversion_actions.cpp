@@ -9,7 +9,6 @@
 #include "core/base64.h"
 #include "core/conversion.h"
 #include "core/hexdump.h"
-#include "toolkit/wait_cursor.h"
 #include "ui/main_dlg.h"
 
 // A multi-line edit box sends no EN_UPDATE for text set by the program; the flag keeps
@@ -42,7 +41,6 @@ const char* CMainDlg::Alphabet() const {
 }
 
 void CMainDlg::EncodeInput() {
-    const tk::CWaitCursor wait;
     ReadInputBox();
     // Into the last output's storage: each keystroke encodes the input again.
     Base64Encode(m_input.data(), m_input.size(), Alphabet(), m_output);
@@ -54,7 +52,6 @@ void CMainDlg::EncodeInput() {
 }
 
 void CMainDlg::DecodeInput() {
-    const tk::CWaitCursor wait;
     ReadInputBox();
     // Into the last decoding's storage: each keystroke of the decode mode decodes again.
     TextWithoutLineBreaks(m_input.data(), m_input.size(), m_decodeText);
@@ -77,7 +74,6 @@ void CMainDlg::ShowDecoded(bool asHexDump) {
     if (m_outputBoxUnseen) {
         return;
     }
-    const tk::CWaitCursor wait;
     if (asHexDump) {
         // Into the last dump's storage: each keystroke of the decode mode makes a new one.
         HexDump(m_decoded.data(), m_decoded.size(), m_hexDump);

@@ -146,19 +146,18 @@ bool CInputBox::ReadEditedLine(const Handling& handling) {
     ::SendMessageW(m_box, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&caret));
     const LRESULT length = ::GetWindowTextLengthW(m_box);
+    // Each of these walks the box's lines from the first: three walks, not five as with
+    // EM_LINELENGTH, whose answer the copy's length gives.
     const LRESULT line = ::SendMessageW(m_box, EM_LINEFROMCHAR, handling.earliestStart, 0);
     const LRESULT lineStart = ::SendMessageW(m_box, EM_LINEINDEX, line, 0);
-    const LRESULT lineLength = ::SendMessageW(m_box, EM_LINELENGTH, lineStart, 0);
-    // EM_GETLINE takes the room of its buffer, at most 65,535, in the buffer's first unit.
-    if (start != caret || length < 0 || lineStart < 0 || lineLength < 0 || lineLength >= 0xFFFF) {
-        return false;
-    }
-    const size_t room = static_cast<size_t>(lineLength) + 1;
-    m_line.assign(room, u'\0');
-    m_line[0] = static_cast<char16_t>(room);
+    // EM_GETLINE takes the room of its buffer, at most 65,535, in the buffer's first unit;
+    // a line that fills it may go on beyond it.
+    m_line.resize(0xFFFF);
+    m_line[0] = static_cast<char16_t>(m_line.size());
     const LRESULT copied =
         ::SendMessageW(m_box, EM_GETLINE, line, reinterpret_cast<LPARAM>(m_line.data()));
-    if (copied != lineLength) {
+    if (start != caret || length < 0 || lineStart < 0 || copied < 0 ||
+        static_cast<size_t>(copied) >= m_line.size()) {
         return false;
     }
     EditedLine edit;
@@ -166,7 +165,7 @@ bool CInputBox::ReadEditedLine(const Handling& handling) {
     edit.caret = caret;
     edit.length = static_cast<size_t>(length);
     edit.lineStart = static_cast<size_t>(lineStart);
-    edit.line = std::u16string_view(m_line.data(), static_cast<size_t>(lineLength));
+    edit.line = std::u16string_view(m_line.data(), static_cast<size_t>(copied));
     if (!ApplyEditedLine(m_text, edit)) {
         return false;
     }

@@ -1,6 +1,9 @@
 #include "ui/output_box.h"
 
+#include <optional>
+
 #include "core/zero_scan.h"
+#include "toolkit/wait_cursor.h"
 
 namespace {
 
@@ -84,6 +87,13 @@ void COutputBox::SetWhole(std::string_view text) {
 }
 
 void COutputBox::SetHeldTextWhole() {
+    // A whole text takes the box about a second a megabyte under Wine; from this size on
+    // that is a pause to show. The rest of a conversion takes milliseconds.
+    constexpr size_t kNoticeableText = size_t{64} << 10;
+    std::optional<tk::CWaitCursor> wait;
+    if (m_text.size() >= kNoticeableText) {
+        wait.emplace();
+    }
     // Not the result of SetWindowTextA: Wine's edit box answers FALSE though it took the
     // text. A box that did not take it fails the length test of the next replacement.
     ::SetWindowTextA(m_box, m_text.c_str());
