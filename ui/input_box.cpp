@@ -133,8 +133,13 @@ const std::string& CInputBox::ReadText() {
     if (handling != nullptr) {
         handling->read = true;
     }
-    if (!(firstOfEdit && m_textIsAscii && handling->length == m_text.size() &&
-          ReadEditedLine(*handling))) {
+    const bool textKnown =
+        m_textIsAscii && handling != nullptr && handling->length == m_text.size();
+    // Until this read is complete: one cut short (no memory) leaves no text to trust.
+    m_textIsAscii = false;
+    if (firstOfEdit && textKnown && ReadEditedLine(*handling)) {
+        m_textIsAscii = true;
+    } else {
         ReadWhole();
     }
     return m_text;
@@ -186,10 +191,11 @@ void CInputBox::ReadWhole() {
     // Where it is all ASCII the text is the same in bytes: much quicker than
     // GetWindowTextA, which converts every character by table.
     m_text.resize(length);
-    m_textIsAscii = NarrowAscii(m_wide.data(), length, m_text.data());
-    if (!m_textIsAscii) {
-        m_text.resize(2 * characters + 1);
-        const int bytes = ::GetWindowTextA(m_box, m_text.data(), static_cast<int>(m_text.size()));
-        m_text.resize(std::min(static_cast<size_t>(std::max(bytes, 0)), m_text.size() - 1));
+    if (NarrowAscii(m_wide.data(), length, m_text.data())) {
+        m_textIsAscii = true;
+        return;
     }
+    m_text.resize(2 * characters + 1);
+    const int bytes = ::GetWindowTextA(m_box, m_text.data(), static_cast<int>(m_text.size()));
+    m_text.resize(std::min(static_cast<size_t>(std::max(bytes, 0)), m_text.size() - 1));
 }

@@ -3,7 +3,8 @@
 //     the mode's radio button), with the process's memory afterwards;
 //   - typing: one character typed at the end of that input, and one at its start, after
 //     which every later byte of the output changes (WM_CHAR; SendMessage returns once the
-//     box's EN_UPDATE handler has converted and set the output box).
+//     box's EN_UPDATE handler has converted and set the output box). Keystrokes come
+//     apart, as a user's do: each finds the program idle, the last result painted.
 // Decoding runs twice: Base64 of text (the output is text) and of binary data (the output
 // is a hex dump).
 // To show where the time goes, the same sizes are timed in this process without the
@@ -222,6 +223,8 @@ struct Result {
     Stats editOutputTail = {};
 };
 
+// Typing at the end is quick at every size; typing at the start sets the whole output.
+constexpr int kEndRepetitions = 21;
 int Repetitions(size_t size) {
     return size >= (1u << 20) ? 5 : 21;
 }
@@ -314,10 +317,21 @@ bool MeasureProgram(const Case& c, const std::string& input, Result* result) {
     MoveCaretToEnd(inputBox);
     const char* typed = c.radio == IDC_RADIO_DECODE ? "QUJD" : "a";
     int next = 0;
-    result->keystroke = Repeat(Repetitions(c.size), [&] {
+    // As a user types, keystrokes apart: each one meets a program that has painted the
+    // last one's result and waits, and only its own work is timed.
+    const auto typeOne = [&] {
+        WaitForInputIdle(app.ProcessHandle(), 5000);
+        Sleep(20);
         const char ch = typed[next++ % std::strlen(typed)];
         return TimeMs([&] { gui::Send(inputBox, WM_CHAR, static_cast<unsigned char>(ch), 1); });
-    });
+    };
+    // A new process settles for a while (Wine's font and window set-up): typing is timed
+    // once it has, after a few keystrokes that warm what the first ones meet.
+    Sleep(1000);
+    for (int i = 0; i < 4; ++i) {
+        typeOne();
+    }
+    result->keystroke = Repeat(kEndRepetitions, typeOne);
     const LRESULT typedAtEnd = gui::Send(inputBox, WM_GETTEXTLENGTH, 0, 0);
     if (typedAtEnd <= static_cast<LRESULT>(input.size())) {
         std::fprintf(stderr, "responsiveness: %s %s: the typed characters did not arrive\n", c.mode,
@@ -326,8 +340,7 @@ bool MeasureProgram(const Case& c, const std::string& input, Result* result) {
     }
     result->keystrokeAtStart = Repeat(Repetitions(c.size), [&] {
         gui::Send(inputBox, EM_SETSEL, 0, 0);
-        const char ch = typed[next++ % std::strlen(typed)];
-        return TimeMs([&] { gui::Send(inputBox, WM_CHAR, static_cast<unsigned char>(ch), 1); });
+        return typeOne();
     });
     if (gui::Send(inputBox, WM_GETTEXTLENGTH, 0, 0) <= typedAtEnd) {
         std::fprintf(stderr,
@@ -587,12 +600,13 @@ int main(int argc, char** argv) {
         "idleWS = working set before the load; loadWS = peak working set after the load;\n"
         "private = private bytes after the load; endWS = peak working set at the end;\n"
         "end, st = one WM_CHAR typed at the end / at the start of the input, until the output\n"
-        "is set (median and max of %d, %d at 1 MiB); bare cv = the conversion's calls without\n"
-        "windows; decode/text and decode/dump: Base64 of text, and of data with zero bytes;\n"
+        "is set (median and max of %d; at the start %d at 1 MiB); bare cv = the conversion's\n"
+        "calls without windows; decode/text and decode/dump: Base64 of text, and of data with\n"
+        "zero bytes;\n"
         "e:read, e:set, e:char = edit boxes in this process: read the input, set the\n"
         "output, insert one character; e:tail = the program's output box code given the\n"
         "output with a last line that changes each time.\n",
-        Repetitions(1), Repetitions(1u << 20));
+        kEndRepetitions, Repetitions(1u << 20));
     if (!typingOnly) {
         failures += MeasureFiles(quick);
     }

@@ -203,3 +203,46 @@ TEST(ApplyEditedLine, SplicesTheLineIntoTheOldTextOrRefusesWithTheTextUnchanged)
         EXPECT_EQ(c.applies ? c.expected : c.old, text) << c.name;
     }
 }
+
+// Edits of every kind on texts of CR LF lines, read back as the box gives them: the line
+// that holds the earliest start the edit may have. Where that line also holds the caret
+// the splice gives the new text; otherwise it is refused and the text kept.
+TEST(ApplyEditedLine, GivesTheNewTextForRandomEditsWithinALine) {
+    constexpr uint32_t kSeed = 1213;
+    SCOPED_TRACE("seed " + std::to_string(kSeed));
+    std::mt19937 random(kSeed);
+    const char* pieces[] = {"QUJD", "a", "\r\n", "xyz 0", "="};
+    const auto randomText = [&](size_t pieceCount) {
+        std::string text;
+        for (size_t i = 0; i < pieceCount; ++i) {
+            text += pieces[random() % std::size(pieces)];
+        }
+        return text;
+    };
+    int applied = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const std::string old = randomText(random() % 12);
+        const size_t start = random() % (old.size() + 1);
+        const size_t end = start + random() % (old.size() - start + 1) % 4;
+        const std::string added = random() % 3 == 0 ? "" : randomText(random() % 2 + 1);
+        const std::string edited = old.substr(0, start) + added + old.substr(end);
+        const size_t caret = start + added.size();
+        const size_t earliest = start - std::min<size_t>(start, random() % 4);
+
+        const size_t lineStart = [&] {
+            const size_t lastBreak = edited.rfind("\r\n", earliest >= 2 ? earliest - 2 : 0);
+            return lastBreak == std::string::npos || lastBreak + 2 > earliest ? 0 : lastBreak + 2;
+        }();
+        const size_t lineEnd = std::min(edited.find("\r\n", lineStart), edited.size());
+        const std::u16string line(edited.begin() + lineStart, edited.begin() + lineEnd);
+        const EditedLine edit{earliest, caret, edited.size(), lineStart, line};
+
+        std::string text = old;
+        const bool fits = caret <= lineEnd;
+        ASSERT_EQ(fits, ApplyEditedLine(text, edit))
+            << "round " << round << ": " << Hex(old) << " -> " << Hex(edited);
+        ASSERT_EQ(fits ? edited : old, text) << "round " << round;
+        applied += fits;
+    }
+    EXPECT_GT(applied, 1000);
+}
