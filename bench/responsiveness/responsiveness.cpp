@@ -215,6 +215,7 @@ struct Result {
     SIZE_T pagefileUsage = 0;
     SIZE_T peakWorkingSetAtEnd = 0;
     Stats keystroke = {};
+    Stats keystrokeBurst = {};
     Stats keystrokeAtStart = {};
     Stats bareConversion = {};
     Stats editReadInput = {};
@@ -332,6 +333,12 @@ bool MeasureProgram(const Case& c, const std::string& input, Result* result) {
         typeOne();
     }
     result->keystroke = Repeat(kEndRepetitions, typeOne);
+    // As fast as a key repeats, or faster: each keystroke may meet the painting of the one
+    // before.
+    result->keystrokeBurst = Repeat(kEndRepetitions, [&] {
+        const char ch = typed[next++ % std::strlen(typed)];
+        return TimeMs([&] { gui::Send(inputBox, WM_CHAR, static_cast<unsigned char>(ch), 1); });
+    });
     const LRESULT typedAtEnd = gui::Send(inputBox, WM_GETTEXTLENGTH, 0, 0);
     if (typedAtEnd <= static_cast<LRESULT>(input.size())) {
         std::fprintf(stderr, "responsiveness: %s %s: the typed characters did not arrive\n", c.mode,
@@ -392,16 +399,16 @@ void MeasureInProcess(const Case& c, const std::string& input, Result* result) {
 
 void PrintHeader() {
     std::printf(
-        "%-11s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s | %7s %7s | %7s | %6s %6s "
-        "%6s %6s\n",
+        "%-11s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s %7s | %7s %7s | %7s | "
+        "%6s %6s %6s %6s\n",
         "mode", "size", "in", "out", "paste", "convert", "set+cv", "idleWS", "loadWS", "private",
-        "endWS", "end med", "end max", "st med", "st max", "bare cv", "e:read", "e:set", "e:char",
-        "e:tail");
+        "endWS", "end med", "end max", "burst", "st med", "st max", "bare cv", "e:read", "e:set",
+        "e:char", "e:tail");
     std::printf(
-        "%-11s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s | %7s %7s | %7s | %6s %6s "
-        "%6s %6s\n",
+        "%-11s %-5s %8s %8s | %7s %7s %7s | %6s %6s %6s %6s | %7s %7s %7s | %7s %7s | %7s | "
+        "%6s %6s %6s %6s\n",
         "", "", "bytes", "bytes", "ms", "ms", "ms", "MiB", "MiB", "MiB", "MiB", "ms", "ms", "ms",
-        "ms", "ms", "ms", "ms", "ms", "ms");
+        "ms", "ms", "ms", "ms", "ms", "ms", "ms");
 }
 
 void PrintRow(const Case& c, const Result& r) {
@@ -410,13 +417,14 @@ void PrintRow(const Case& c, const Result& r) {
         std::snprintf(setText, sizeof setText, "%.1f", r.setTextMs);
     }
     std::printf(
-        "%-11s %-5s %8zu %8zu | %7.1f %7.1f %7s | %6.1f %6.1f %6.1f %6.1f | %7.2f %7.2f | %7.2f "
-        "%7.2f | %7.2f | %6.2f %6.2f %6.2f %6.2f\n",
+        "%-11s %-5s %8zu %8zu | %7.1f %7.1f %7s | %6.1f %6.1f %6.1f %6.1f | %7.2f %7.2f %7.2f | "
+        "%7.2f %7.2f | %7.2f | %6.2f %6.2f %6.2f %6.2f\n",
         c.mode, c.sizeName, r.inputBytes, r.outputBytes, r.pasteMs, r.convertMs, setText,
         MiB(r.idleWorkingSet), MiB(r.peakWorkingSet), MiB(r.pagefileUsage),
-        MiB(r.peakWorkingSetAtEnd), r.keystroke.median, r.keystroke.max, r.keystrokeAtStart.median,
-        r.keystrokeAtStart.max, r.bareConversion.median, r.editReadInput.median,
-        r.editSetOutput.median, r.editInsertChar.median, r.editOutputTail.median);
+        MiB(r.peakWorkingSetAtEnd), r.keystroke.median, r.keystroke.max, r.keystrokeBurst.median,
+        r.keystrokeAtStart.median, r.keystrokeAtStart.max, r.bareConversion.median,
+        r.editReadInput.median, r.editSetOutput.median, r.editInsertChar.median,
+        r.editOutputTail.median);
     std::fflush(stdout);
 }
 
@@ -600,7 +608,8 @@ int main(int argc, char** argv) {
         "idleWS = working set before the load; loadWS = peak working set after the load;\n"
         "private = private bytes after the load; endWS = peak working set at the end;\n"
         "end, st = one WM_CHAR typed at the end / at the start of the input, until the output\n"
-        "is set (median and max of %d; at the start %d at 1 MiB); bare cv = the conversion's\n"
+        "is set (median and max of %d; at the start %d at 1 MiB); burst = the median of as\n"
+        "many typed at the end one right after the other; bare cv = the conversion's\n"
         "calls without windows; decode/text and decode/dump: Base64 of text, and of data with\n"
         "zero bytes;\n"
         "e:read, e:set, e:char = edit boxes in this process: read the input, set the\n"

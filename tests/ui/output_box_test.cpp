@@ -419,15 +419,23 @@ TEST_F(OutputBoxDifferentialTest, RandomEditsLeaveTheOutputAsAFullConversionWoul
             }
             log = "typed " + Hex(chars) + " at " + std::to_string(pos) + " of " +
                   std::to_string(length);
-        } else {
+        } else if (action < 95) {
+            // Backspace or Delete, on a selection or beside the caret.
             const DWORD length = InputLength();
             const DWORD from =
                 random() % 2 == 0 ? (length > 4 ? length - 4 : 0) : random() % (length + 1);
             const DWORD to = std::min<DWORD>(length, from + random() % 6);
             ::SendMessageA(Input(), EM_SETSEL, from, to);
-            ::SendMessageA(Input(), WM_CHAR, VK_BACK, 1);
+            if (random() % 2 == 0) {
+                ::SendMessageA(Input(), WM_CHAR, VK_BACK, 1);
+            } else {
+                ::SendMessageA(Input(), WM_KEYDOWN, VK_DELETE, 1);
+            }
             log = "deleted " + std::to_string(from) + "-" + std::to_string(to) + " of " +
                   std::to_string(length);
+        } else {
+            ::SendMessageA(Input(), WM_CHAR, 0x1A, 1);  // Ctrl+Z
+            log = "undo";
         }
         const std::string expected = FullConversion();
         // A lead byte typed alone waits for its trail, and a disabled check box takes no
