@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/clipboard_text.h"
 #include "tests/support/hex.h"
 #include "tests/support/same_bytes.h"
 
@@ -70,14 +71,7 @@ public:  // the steps of a table reach the fixture through a reference
     }
     void Key(WPARAM key) { ::SendMessageA(m_box, WM_KEYDOWN, key, 1); }
     void Paste(const std::string& text) {
-        ASSERT_TRUE(::OpenClipboard(m_host));
-        ::EmptyClipboard();
-        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-        std::copy(text.c_str(), text.c_str() + text.size() + 1,
-                  static_cast<char*>(::GlobalLock(memory)));
-        ::GlobalUnlock(memory);
-        ::SetClipboardData(CF_TEXT, memory);
-        ::CloseClipboard();
+        ASSERT_TRUE(testing_support::PutClipboardText(text));
         ::SendMessageA(m_box, WM_PASTE, 0, 0);
     }
     void SetBoxText(const std::string& text) { ::SetWindowTextA(m_box, text.c_str()); }

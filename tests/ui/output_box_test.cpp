@@ -14,6 +14,7 @@
 
 #include "core/base64.h"
 #include "core/hexdump.h"
+#include "tests/support/clipboard_text.h"
 #include "tests/support/hex.h"
 #include "tests/support/reference_codec.h"
 #include "tests/support/same_bytes.h"
@@ -338,17 +339,6 @@ std::string RandomContent(std::mt19937& random, size_t size, bool binary) {
     return content;
 }
 
-void PutOnClipboard(HWND owner, const std::string& text) {
-    ASSERT_TRUE(::OpenClipboard(owner));
-    ::EmptyClipboard();
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    std::copy(text.c_str(), text.c_str() + text.size() + 1,
-              static_cast<char*>(::GlobalLock(memory)));
-    ::GlobalUnlock(memory);
-    ::SetClipboardData(CF_TEXT, memory);  // the clipboard owns the memory now
-    ::CloseClipboard();
-}
-
 TEST_F(OutputBoxDifferentialTest, RandomEditsLeaveTheOutputAsAFullConversionWould) {
     ASSERT_NE(m_dialog.Create(nullptr, 0), nullptr);
     Pump();  // the first conversion; the window stays hidden, which spares the painting
@@ -389,7 +379,7 @@ TEST_F(OutputBoxDifferentialTest, RandomEditsLeaveTheOutputAsAFullConversionWoul
                     text.insert(pos, "\r\n");
                 }
             }
-            PutOnClipboard(m_dialog, text);
+            ASSERT_TRUE(testing_support::PutClipboardText(text));
             ::SendMessageA(Input(), EM_SETSEL, 0, -1);
             ::SendMessageA(Input(), WM_PASTE, 0, 0);
             log = "paste of " + std::to_string(text.size()) + " bytes";

@@ -16,6 +16,7 @@
 #include "core/hexdump.h"
 #include "settings/ini_file.h"
 #include "tests/gui/quorvel_driver.h"
+#include "tests/support/clipboard_text.h"
 #include "tests/support/hex.h"
 #include "tests/support/reference_codec.h"
 #include "tests/support/same_bytes.h"
@@ -60,26 +61,8 @@ std::string FileBytes(const std::string& path) {
 
 // ---- The clipboard as another program uses it ------------------------------------------
 
-// Puts raw bytes on the clipboard as CF_TEXT, without adding a terminator.
-bool PutClipboardBytes(const std::string& bytes) {
-    if (!::OpenClipboard(nullptr)) {
-        return false;
-    }
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    std::memcpy(::GlobalLock(memory), bytes.data(), bytes.size());
-    ::GlobalUnlock(memory);
-    ::EmptyClipboard();
-    const bool placed = ::SetClipboardData(CF_TEXT, memory) != nullptr;
-    if (!placed) {
-        ::GlobalFree(memory);
-    }
-    ::CloseClipboard();
-    return placed;
-}
-
-bool PutClipboardText(const std::string& text) {
-    return PutClipboardBytes(text + '\0');
-}
+using testing_support::PutClipboardBytes;
+using testing_support::PutClipboardText;
 
 bool EmptyTheClipboard() {
     if (!::OpenClipboard(nullptr)) {
