@@ -104,6 +104,6 @@ private:
     // that nothing reads empty: a file loaded as input is not shown, the output not set.
     bool m_inputBoxUnseen = false;
     bool m_outputBoxUnseen = false;
-    std::string m_decodeText;  // the last text decoded, without line breaks, kept likewise
+    std::string m_decodeText;  // the last text decoded, without line breaks, kept for the next
     std::string m_hexDump;     // the last hex dump shown, kept for the next one
 };
