@@ -9,19 +9,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct ExpectedControl {
-    int id;
-    const char* className;
-    DWORD style;  // besides WS_CHILD | WS_VISIBLE
-    const wchar_t* text;
-    RECT dialogUnits;  // x, y, width, height
-};
+using ExpectedControl = gui::TemplateControl;
 
 const ExpectedControl kControls[] = {
     {IDC_EDIT_INPUT,
@@ -60,11 +55,6 @@ constexpr SIZE kDialogSize = {367, 341};
 
 // ---- A probe: the table built as a dialog in this process --------------------------------
 
-WORD ClassOrdinal(const char* className) {
-    const std::string name = className;
-    return name == "Button" ? 0x0080 : name == "Edit" ? 0x0081 : 0x0082;
-}
-
 // A classic (non-extended) template with the table's font, size and controls, hidden.
 gui::DialogTemplate ProbeTemplate() {
     gui::DialogTemplate t;
@@ -81,18 +71,7 @@ gui::DialogTemplate ProbeTemplate() {
     t.Word(9);  // point size
     t.Text(L"ＭＳ ゴシック");
     for (const ExpectedControl& c : kControls) {
-        t.AlignToDword();
-        t.Dword(c.style | WS_CHILD | WS_VISIBLE);
-        t.Dword(0);
-        t.Word(static_cast<WORD>(c.dialogUnits.left));
-        t.Word(static_cast<WORD>(c.dialogUnits.top));
-        t.Word(static_cast<WORD>(c.dialogUnits.right));
-        t.Word(static_cast<WORD>(c.dialogUnits.bottom));
-        t.Word(static_cast<WORD>(c.id));
-        t.Word(0xFFFF);
-        t.Word(ClassOrdinal(c.className));
-        t.Text(c.text);
-        t.Word(0);  // no creation data
+        t.Control(c, c.text);
     }
     return t;
 }
@@ -161,7 +140,7 @@ TEST_F(LayoutTest, ControlStylesAreThoseOfTheTemplate) {
         SCOPED_TRACE(Trace(i));
         HWND control = children_[i];
         HWND probe = probeChildren_[i];
-        if (ClassOrdinal(kControls[i].className) == 0x0080) {
+        if (std::strcmp(kControls[i].className, "Button") == 0) {
             SendMessageW(probe, BM_SETCHECK, gui::IsChecked(control) ? BST_CHECKED : 0, 0);
         }
         EnableWindow(probe, IsWindowEnabled(control));

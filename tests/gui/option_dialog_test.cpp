@@ -263,13 +263,7 @@ TEST_F(OptionDialogTest, EnterPressesOkAndEscCancels) {
 
 // ---- The template, read back from the running dialog ---------------------------------
 
-struct ExpectedControl {
-    int id;
-    const char* className;  // as GetClassName reports it
-    DWORD style;            // besides WS_CHILD | WS_VISIBLE
-    const wchar_t* text;
-    RECT dialogUnits;  // x, y, width, height
-};
+using ExpectedControl = gui::TemplateControl;
 
 const ExpectedControl kControls[] = {
     {IDOK, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK", {213, 59, 50, 14}},
@@ -300,18 +294,6 @@ constexpr DWORD kDialogStyle =
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS | DS_3DLOOK;
 constexpr SIZE kDialogSize = {322, 83};
 
-bool IsPredefinedClass(const std::string& name, WORD* ordinal) {
-    const std::pair<const char*, WORD> classes[] = {
-        {"Button", 0x80}, {"Edit", 0x81}, {"Static", 0x82}, {"ComboBox", 0x85}};
-    for (const auto& [className, value] : classes) {
-        if (name == className) {
-            *ordinal = value;
-            return true;
-        }
-    }
-    return false;
-}
-
 // The table built as a hidden dialog in this process, with the same font: it gives the
 // size of a dialog unit and what the platform makes of each style and rectangle (the
 // up-down control moves itself to its buddy's right edge and narrows the buddy; a
@@ -333,24 +315,7 @@ gui::DialogTemplate ProbeTemplate() {
     t.Word(8);
     t.Text(L"Ms Shell Dlg");
     for (const ExpectedControl& c : kControls) {
-        t.AlignToDword();
-        t.Dword(c.style | WS_CHILD | WS_VISIBLE);
-        t.Dword(0);
-        t.Word(static_cast<WORD>(c.dialogUnits.left));
-        t.Word(static_cast<WORD>(c.dialogUnits.top));
-        t.Word(static_cast<WORD>(c.dialogUnits.right));
-        t.Word(static_cast<WORD>(c.dialogUnits.bottom));
-        t.Word(static_cast<WORD>(c.id));
-        WORD ordinal = 0;
-        if (IsPredefinedClass(c.className, &ordinal)) {
-            t.Word(0xFFFF);
-            t.Word(ordinal);
-        } else {
-            std::wstring name(c.className, c.className + std::strlen(c.className));
-            t.Text(name.c_str());
-        }
-        t.Text(L"");
-        t.Word(0);
+        t.Control(c, L"");
     }
     return t;
 }

@@ -4,8 +4,13 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <sstream>
 #include <vector>
 
@@ -404,6 +409,32 @@ void DialogTemplate::Text(const wchar_t* text) {
         Word(static_cast<WORD>(*text));
     }
     Word(0);
+}
+
+void DialogTemplate::Control(const TemplateControl& control, const wchar_t* text) {
+    AlignToDword();
+    Dword(control.style | WS_CHILD | WS_VISIBLE);
+    Dword(0);  // extended style
+    Word(static_cast<WORD>(control.dialogUnits.left));
+    Word(static_cast<WORD>(control.dialogUnits.top));
+    Word(static_cast<WORD>(control.dialogUnits.right));
+    Word(static_cast<WORD>(control.dialogUnits.bottom));
+    Word(static_cast<WORD>(control.id));
+    const std::pair<const char*, WORD> predefined[] = {
+        {"Button", 0x80}, {"Edit", 0x81}, {"Static", 0x82}, {"ComboBox", 0x85}};
+    const auto* found = std::find_if(
+        std::begin(predefined), std::end(predefined),
+        [&](const auto& entry) { return std::strcmp(entry.first, control.className) == 0; });
+    if (found != std::end(predefined)) {
+        Word(0xFFFF);
+        Word(found->second);
+    } else {
+        const std::wstring name(control.className,
+                                control.className + std::strlen(control.className));
+        Text(name.c_str());
+    }
+    Text(text);
+    Word(0);  // no creation data
 }
 
 std::vector<std::string> Lines(const std::string& text) {

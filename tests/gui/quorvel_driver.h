@@ -129,6 +129,15 @@ bool DropFiles(HWND window, const std::vector<std::string>& paths, DWORD timeout
 // posted now is handled after those, and the sent one that follows only after it.
 bool WaitUntilIdle(HWND window, DWORD timeoutMs = kDefaultTimeoutMs);
 
+// A control of one of the program's dialog templates, as a test expects to find it.
+struct TemplateControl {
+    int id;
+    const char* className;  // as GetClassName reports it
+    DWORD style;            // besides WS_CHILD | WS_VISIBLE
+    const wchar_t* text;
+    RECT dialogUnits;  // x, y, width, height
+};
+
 // An in-memory dialog template, written word by word (DLGTEMPLATE, DLGITEMTEMPLATE), for
 // probe dialogs that this process builds to compare with the program's.
 class DialogTemplate {
@@ -145,6 +154,9 @@ public:
             Word(0);
         }
     }
+    // A control's entry, visible, with the given text: a predefined class by its ordinal,
+    // any other by name, no creation data.
+    void Control(const TemplateControl& control, const wchar_t* text);
     const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
 
 private:

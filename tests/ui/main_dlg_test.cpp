@@ -15,6 +15,7 @@
 #include "tests/support/same_bytes.h"
 #include "tests/support/reference_codec.h"
 #include "tests/support/win_handle.h"
+#include "tests/ui/message_pump.h"
 #include "toolkit/app_module.h"
 
 namespace {
@@ -51,16 +52,9 @@ protected:
     }
     // Delivers what is waiting, through the loop's filters as the real loop does.
     void Pump() {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                m_quitCode = static_cast<int>(msg.wParam);
-                continue;
-            }
-            if (!m_loop.PreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
+        const int quitCode = DeliverWaitingMessages(m_loop);
+        if (quitCode != -1) {
+            m_quitCode = quitCode;
         }
     }
     void Drain() {

@@ -15,6 +15,7 @@
 #include "core/base64.h"
 #include "core/hexdump.h"
 #include "tests/support/clipboard_text.h"
+#include "tests/ui/message_pump.h"
 #include "tests/support/hex.h"
 #include "tests/support/reference_codec.h"
 #include "tests/support/same_bytes.h"
@@ -256,15 +257,7 @@ protected:
         Pump();
         ::DeleteFileA((GetExeDirectory() + GetExeBaseName() + ".ini").c_str());
     }
-    void Pump() {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message != WM_QUIT && !m_loop.PreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-        }
-    }
+    void Pump() { DeliverWaitingMessages(m_loop); }
 
     HWND Item(int id) const { return m_dialog.GetDlgItem(id); }
     HWND Input() const { return Item(IDC_EDIT_INPUT); }

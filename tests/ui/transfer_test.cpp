@@ -17,6 +17,7 @@
 #include "settings/ini_file.h"
 #include "tests/gui/quorvel_driver.h"
 #include "tests/support/clipboard_text.h"
+#include "tests/ui/message_pump.h"
 #include "tests/support/hex.h"
 #include "tests/support/reference_codec.h"
 #include "tests/support/same_bytes.h"
@@ -183,15 +184,7 @@ protected:
     }
     static std::string IniPath() { return GetExeDirectory() + GetExeBaseName() + ".ini"; }
 
-    void Pump() {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message != WM_QUIT && !m_loop.PreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-        }
-    }
+    void Pump() { DeliverWaitingMessages(m_loop); }
 
     std::string WriteFile(const std::string& name, const std::string& bytes) {
         const std::string path = m_folder.FilePath(name);
