@@ -6,21 +6,9 @@
 set -euo pipefail
 
 quorvel=$1
-root=$(cd "$(dirname "$0")/../.." && pwd)
-wine_run=$root/scripts/wine-run
-
-if [ -z "${DISPLAY:-}" ] || ! command -v xclip >/dev/null; then
-    echo "skipped: needs DISPLAY and xclip" >&2
-    exit 77
-fi
-
-work=$(mktemp -d)
-keeper=""
-cleanup() {
-    [ -z "$keeper" ] || kill "$keeper" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x11_test_lib.sh"
+needs_display_and xclip
+make_workspace
 
 mkdir "$work/keeper"
 cp "$quorvel" "$work/quorvel.exe"
@@ -28,7 +16,7 @@ cp "$quorvel" "$work/keeper/quorvel.exe"
 # Wine serves its clipboard to X only while one of its programs runs (its desktop process
 # goes with the last one), so a window of the program stays open meanwhile.
 "$wine_run" "$work/keeper/quorvel.exe" &
-keeper=$!
+pid=$!
 
 text='hello, 世界'
 expected=$(printf '%s' "$text" | iconv -f UTF-8 -t CP932 | base64 -w 0)
@@ -38,7 +26,7 @@ for _ in $(seq 50); do
     printf '%s' "$text" | xclip -selection clipboard -i
     status=0
     (cd "$work" && "$wine_run" ./quorvel.exe -p -e -c -q) || status=$?
-    [ "$status" -eq 0 ] || { echo "FAIL: exit code $status" >&2; exit 1; }
+    [ "$status" -eq 0 ] || fail "exit code $status"
     actual=$(xclip -o -selection clipboard 2>/dev/null || true)
     if [ "$actual" = "$expected" ]; then
         echo "PASS"
@@ -46,5 +34,4 @@ for _ in $(seq 50); do
     fi
     sleep 0.2
 done
-echo "FAIL: the X clipboard holds [$actual], expected [$expected]" >&2
-exit 1
+fail "the X clipboard holds [$actual], expected [$expected]"

@@ -9,29 +9,13 @@ set -euo pipefail
 quorvel=$1
 wintext=$2
 screenshot=$3
-root=$(cd "$(dirname "$0")/../.." && pwd)
-wine_run=$root/scripts/wine-run
 title='Quorvel v1.10'
 IDC_EDIT_INPUT=1002
 IDC_EDIT_OUTPUT=1003
 
-if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null; then
-    echo "skipped: needs DISPLAY and xdotool" >&2
-    exit 77
-fi
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/x11_test_lib.sh"
+needs_display_and xdotool
+make_workspace
 
 # Escapes CR and LF so that expected and actual texts print on one line.
 show() { printf '%s' "$1" | od -An -c | tr -s ' \n' ' '; }
