@@ -41,26 +41,9 @@ bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs = gui::kDefaul
     return true;
 }
 
-struct OwnedSearch {
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK MatchOwnedDialog(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<OwnedSearch*>(param);
-    if (GetWindow(window, GW_OWNER) == search->owner && gui::ClassName(window) == "#32770" &&
-        IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // A visible dialog of the thread that `owner` owns, or null.
 HWND OwnedDialog(DWORD threadId, HWND owner) {
-    OwnedSearch search = {owner, nullptr};
-    EnumThreadWindows(threadId, MatchOwnedDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return gui::OwnedWindow(threadId, owner, "#32770");
 }
 
 // A click that returns at once: the handler behind it may run a modal loop.

@@ -322,6 +322,32 @@ std::string ClassName(HWND window) {
     return name;
 }
 
+namespace {
+
+struct OwnedSearch {
+    HWND owner;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchOwnedWindow(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<OwnedSearch*>(param);
+    if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window) &&
+        (search->className == nullptr || ClassName(window) == search->className)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND OwnedWindow(DWORD threadId, HWND owner, const char* className) {
+    OwnedSearch search = {owner, className, nullptr};
+    EnumThreadWindows(threadId, MatchOwnedWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 std::vector<HWND> ChildWindows(HWND parent) {
     std::vector<HWND> children;
     for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;

@@ -112,6 +112,9 @@ void TypeBytes(HWND edit, const std::string& bytes);
 void Click(HWND button);
 bool IsChecked(HWND button);
 std::string ClassName(HWND window);
+// A visible window of the thread that `owner` owns, of the class named (any class when
+// null), or null.
+HWND OwnedWindow(DWORD threadId, HWND owner, const char* className = nullptr);
 // The window's direct children, in Z order.
 std::vector<HWND> ChildWindows(HWND parent);
 // The control with the keyboard focus in the given thread, or null.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/gui/quorvel_driver.h"
 #include "tests/support/hex.h"
 #include "tests/support/win_handle.h"
 #include "ui/japanese_locale.h"
@@ -128,20 +129,6 @@ BOOL CALLBACK ReadBoxChild(HWND child, LPARAM param) {
     return TRUE;
 }
 
-struct BoxSearch {
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK MatchOwnedBox(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<BoxSearch*>(param);
-    if (::GetWindow(window, GW_OWNER) == search->owner && ::IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Runs COptionDlg modally. Each tick of a thread timer calls the step with the dialog's
 // window and the message box it owns, if one is shown; the step acts by posting, so that
 // the modal loops, not the timer, run the handlers.
@@ -171,10 +158,8 @@ private:
             ::EndDialog(self->m_dialog.m_hWnd, -2);
             return;
         }
-        BoxSearch search = {self->m_dialog.m_hWnd, nullptr};
-        ::EnumThreadWindows(::GetCurrentThreadId(), MatchOwnedBox,
-                            reinterpret_cast<LPARAM>(&search));
-        self->m_step(self->m_dialog.m_hWnd, search.found);
+        self->m_step(self->m_dialog.m_hWnd,
+                     gui::OwnedWindow(::GetCurrentThreadId(), self->m_dialog.m_hWnd));
     }
 
     static ModalRun* s_current;
