@@ -224,6 +224,23 @@ std::string NonZeroBytes(size_t length) {
     return bytes;
 }
 
+// The calls of the conversion actions on `size` bytes of data and on their Base64 text.
+std::vector<Timing> ConversionWork(const unsigned char* data, uint32_t size,
+                                   const std::string& text, volatile size_t& sink) {
+    return {
+        {"encode", size, [=, &sink] { sink = sink + Base64Encode(data, size, kDefault).size(); }},
+        // As the decode action calls it: size query, a new buffer, filling call.
+        {"decode", text.size(),
+         [&text, &sink] {
+             const uint32_t needed = Base64Decode(nullptr, text, kDefault);
+             std::unique_ptr<unsigned char[]> out(new unsigned char[needed]);
+             sink = sink + Base64Decode(out.get(), text, kDefault);
+         }},
+        {"hexdump", size, [=, &sink] { sink = sink + HexDump(data, size).size(); }},
+        {"isbinary", size, [=, &sink] { sink = sink + IsBinary(data, size); }},
+    };
+}
+
 int InProcess(size_t mebibytes) {
     const size_t length = mebibytes << 20;
     const std::string bytes = NonZeroBytes(length);
@@ -241,22 +258,18 @@ int InProcess(size_t mebibytes) {
              sink = sink + copy[length / 2];
          }},
         {"memcpy-new", length, [&] { sink = sink + std::string(bytes).size(); }},
-        {"encode", length, [&] { sink = sink + Base64Encode(data, size, kDefault).size(); }},
-        // As the decode action calls it: size query, a new buffer, filling call.
-        {"decode", text.size(),
-         [&] {
-             const uint32_t needed = Base64Decode(nullptr, text, kDefault);
-             std::unique_ptr<unsigned char[]> out(new unsigned char[needed]);
-             sink = sink + Base64Decode(out.get(), text, kDefault);
-         }},
-        {"hexdump", length, [&] { sink = sink + HexDump(data, size).size(); }},
-        {"isbinary", length, [&] { sink = sink + IsBinary(data, size); }},
-        // What fresh memory alone costs: new strings of the results' sizes, and the copy of
-        // the text that each by-value call of the decoder makes.
-        {"new-text", text.size(), [&] { sink = sink + std::string(text.size(), '\0').size(); }},
-        {"copy-text", text.size(), [&] { sink = sink + std::string(text).size(); }},
-        {"new-dump", dumpSize, [&] { sink = sink + std::string(dumpSize, ' ').size(); }},
     };
+    const std::vector<Timing> conversion = ConversionWork(data, size, text, sink);
+    timings.insert(timings.end(), conversion.begin(), conversion.end());
+    timings.insert(
+        timings.end(),
+        {
+            // What fresh memory alone costs: new strings of the results' sizes, and the copy of
+            // the text that each by-value call of the decoder makes.
+            {"new-text", text.size(), [&] { sink = sink + std::string(text.size(), '\0').size(); }},
+            {"copy-text", text.size(), [&] { sink = sink + std::string(text).size(); }},
+            {"new-dump", dumpSize, [&] { sink = sink + std::string(dumpSize, ' ').size(); }},
+        });
     TimeInTurn(timings, 7);
     for (const Timing& timing : timings) {
         std::printf("%s %.6f %zu\n", timing.name, timing.best, timing.bytes);
@@ -291,24 +304,17 @@ int ComparePaths(size_t mebibytes) {
     // As the encode action wraps it and the decode action gets it back.
     const std::string wrapped = WrapLines(text, 76);
     volatile size_t sink = 0;
-    const std::vector<Timing> work = {
-        {"encode", length, [&] { sink = sink + Base64Encode(data, size, kDefault).size(); }},
-        {"decode", text.size(),
-         [&] {
-             const uint32_t needed = Base64Decode(nullptr, text, kDefault);
-             std::unique_ptr<unsigned char[]> out(new unsigned char[needed]);
-             sink = sink + Base64Decode(out.get(), text, kDefault);
-         }},
-        {"hexdump", length, [&] { sink = sink + HexDump(data, size).size(); }},
-        {"isbinary", length, [&] { sink = sink + IsBinary(data, size); }},
-        {"text-up-to-zero", length, [&] { sink = sink + TextUpToZero(data, size).size(); }},
-        {"remove-line-breaks", wrapped.size(),
-         [&] {
-             std::string unbroken = wrapped;
-             RemoveLineBreaks(unbroken);
-             sink = sink + unbroken.size();
-         }},
-    };
+    std::vector<Timing> work = ConversionWork(data, size, text, sink);
+    work.insert(work.end(), {
+                                {"text-up-to-zero", length,
+                                 [&] { sink = sink + TextUpToZero(data, size).size(); }},
+                                {"remove-line-breaks", wrapped.size(),
+                                 [&] {
+                                     std::string unbroken = wrapped;
+                                     RemoveLineBreaks(unbroken);
+                                     sink = sink + unbroken.size();
+                                 }},
+                            });
     std::vector<CodecPath> paths;
     for (CodecPath path :
          {CodecPath::Scalar, CodecPath::Sse41, CodecPath::Avx2, CodecPath::Avx512}) {
