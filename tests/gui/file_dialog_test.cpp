@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -16,20 +17,12 @@ namespace {
 
 constexpr int kFileNameBox = 0x47C;  // cmb13: the Explorer-style dialog's file name box
 
-struct WindowSearch {
-    std::vector<HWND> except;
-    HWND found;
-};
-
-BOOL CALLBACK MatchOtherDialog(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    const bool excepted =
-        std::find(search->except.begin(), search->except.end(), window) != search->except.end();
-    if (!excepted && IsWindowVisible(window) && gui::ClassName(window) == "#32770") {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
+// A visible dialog of the thread other than those excepted.
+HWND OtherDialog(DWORD threadId, std::initializer_list<HWND> except) {
+    return gui::FindThreadWindow(threadId, [&](HWND window) {
+        return std::find(except.begin(), except.end(), window) == except.end() &&
+               IsWindowVisible(window) && gui::ClassName(window) == "#32770";
+    });
 }
 
 class FileDialogTest : public ::testing::Test {
@@ -41,15 +34,14 @@ protected:
 
     // A visible dialog of the program other than the main one and `except`.
     HWND WaitForDialog(HWND except = nullptr) {
-        WindowSearch search = {{app_->Dialog(), except}, nullptr};
-        for (int i = 0; i < 3000 && search.found == nullptr; ++i) {
-            EnumThreadWindows(app_->ThreadId(), MatchOtherDialog,
-                              reinterpret_cast<LPARAM>(&search));
-            if (search.found == nullptr) {
+        HWND found = nullptr;
+        for (int i = 0; i < 3000 && found == nullptr; ++i) {
+            found = OtherDialog(app_->ThreadId(), {app_->Dialog(), except});
+            if (found == nullptr) {
                 Sleep(5);
             }
         }
-        return search.found;
+        return found;
     }
     bool WaitUntilGone(HWND window) {
         for (int i = 0; i < 3000; ++i) {
@@ -80,11 +72,8 @@ protected:
     // question is answered when it comes.
     void AnswerYesIfAsked(HWND fileDialog) {
         for (int i = 0; i < 3000 && IsWindowVisible(fileDialog); ++i) {
-            WindowSearch search = {{app_->Dialog(), fileDialog}, nullptr};
-            EnumThreadWindows(app_->ThreadId(), MatchOtherDialog,
-                              reinterpret_cast<LPARAM>(&search));
-            if (search.found != nullptr) {
-                Press(search.found, IDYES);
+            if (HWND question = OtherDialog(app_->ThreadId(), {app_->Dialog(), fileDialog})) {
+                Press(question, IDYES);
                 return;
             }
             Sleep(5);

@@ -37,41 +37,10 @@ bool PollUntil(Condition done, DWORD timeoutMs) {
     }
 }
 
-struct DialogSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDialogOfProcess(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<DialogSearch*>(param);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId == search->processId && ClassName(window) == "#32770" &&
-        GetDlgItem(window, IDC_EDIT_INPUT) != nullptr) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-struct MessageBoxSearch {
-    DWORD processId;
-    const std::string* caption;
-    HWND found;
-};
-
-// Any dialog of the process without the main dialog's controls, such as a message box.
-BOOL CALLBACK MatchMessageBoxOfProcess(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<MessageBoxSearch*>(param);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId == search->processId && ClassName(window) == "#32770" &&
-        GetDlgItem(window, IDC_EDIT_INPUT) == nullptr && IsWindowVisible(window) &&
-        GetText(window) == *search->caption) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
+bool OfProcess(HWND window, DWORD processId) {
+    DWORD windowProcessId = 0;
+    GetWindowThreadProcessId(window, &windowProcessId);
+    return windowProcessId == processId;
 }
 
 bool AllControlsExist(HWND dialog) {
@@ -213,9 +182,10 @@ std::string QuorvelProcess::IniPath() const {
 }
 
 HWND QuorvelProcess::FindDialog() const {
-    DialogSearch search = {processId_, nullptr};
-    EnumThreadWindows(threadId_, MatchDialogOfProcess, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindThreadWindow(threadId_, [this](HWND window) {
+        return OfProcess(window, processId_) && ClassName(window) == "#32770" &&
+               GetDlgItem(window, IDC_EDIT_INPUT) != nullptr;
+    });
 }
 
 bool QuorvelProcess::WaitUntilReady(DWORD timeoutMs) {
@@ -250,15 +220,15 @@ HWND QuorvelProcess::WaitForMessageBox(const std::string& caption, DWORD timeout
     if (!Started()) {
         return nullptr;
     }
-    MessageBoxSearch search = {processId_, &caption, nullptr};
-    PollUntil(
-        [&] {
-            EnumThreadWindows(threadId_, MatchMessageBoxOfProcess,
-                              reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        },
-        timeoutMs);
-    return search.found;
+    // Any dialog of the process without the main dialog's controls, such as a message box.
+    const auto isBox = [&](HWND window) {
+        return OfProcess(window, processId_) && ClassName(window) == "#32770" &&
+               GetDlgItem(window, IDC_EDIT_INPUT) == nullptr && IsWindowVisible(window) &&
+               GetText(window) == caption;
+    };
+    HWND found = nullptr;
+    PollUntil([&] { return (found = FindThreadWindow(threadId_, isBox)) != nullptr; }, timeoutMs);
+    return found;
 }
 
 bool QuorvelProcess::HasExited() const {
@@ -324,17 +294,10 @@ std::string ClassName(HWND window) {
 
 namespace {
 
-struct OwnedSearch {
-    HWND owner;
-    const char* className;
-    HWND found;
-};
-
-BOOL CALLBACK MatchOwnedWindow(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<OwnedSearch*>(param);
-    if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window) &&
-        (search->className == nullptr || ClassName(window) == search->className)) {
-        search->found = window;
+BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<std::pair<const std::function<bool(HWND)>*, HWND>*>(param);
+    if ((*search->first)(window)) {
+        search->second = window;
         return FALSE;
     }
     return TRUE;
@@ -342,10 +305,17 @@ BOOL CALLBACK MatchOwnedWindow(HWND window, LPARAM param) {
 
 }  // namespace
 
+HWND FindThreadWindow(DWORD threadId, const std::function<bool(HWND)>& matches) {
+    std::pair<const std::function<bool(HWND)>*, HWND> search = {&matches, nullptr};
+    EnumThreadWindows(threadId, MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
 HWND OwnedWindow(DWORD threadId, HWND owner, const char* className) {
-    OwnedSearch search = {owner, className, nullptr};
-    EnumThreadWindows(threadId, MatchOwnedWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindThreadWindow(threadId, [&](HWND window) {
+        return GetWindow(window, GW_OWNER) == owner && IsWindowVisible(window) &&
+               (className == nullptr || ClassName(window) == className);
+    });
 }
 
 std::vector<HWND> ChildWindows(HWND parent) {

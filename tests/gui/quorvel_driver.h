@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,8 @@ void TypeBytes(HWND edit, const std::string& bytes);
 void Click(HWND button);
 bool IsChecked(HWND button);
 std::string ClassName(HWND window);
+// The first top-level window of the thread that `matches` accepts, or null.
+HWND FindThreadWindow(DWORD threadId, const std::function<bool(HWND)>& matches);
 // A visible window of the thread that `owner` owns, of the class named (any class when
 // null), or null.
 HWND OwnedWindow(DWORD threadId, HWND owner, const char* className = nullptr);
