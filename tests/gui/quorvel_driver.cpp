@@ -318,15 +318,6 @@ HWND OwnedWindow(DWORD threadId, HWND owner, const char* className) {
     });
 }
 
-std::vector<HWND> ChildWindows(HWND parent) {
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        children.push_back(child);
-    }
-    return children;
-}
-
 HWND FocusedWindow(DWORD threadId) {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;

@@ -118,8 +118,6 @@ HWND FindThreadWindow(DWORD threadId, const std::function<bool(HWND)>& matches);
 // A visible window of the thread that `owner` owns, of the class named (any class when
 // null), or null.
 HWND OwnedWindow(DWORD threadId, HWND owner, const char* className = nullptr);
-// The window's direct children, in Z order.
-std::vector<HWND> ChildWindows(HWND parent);
 // The control with the keyboard focus in the given thread, or null.
 HWND FocusedWindow(DWORD threadId);
 // A key press and release as the keyboard would queue them for the window.

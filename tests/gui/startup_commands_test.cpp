@@ -145,7 +145,7 @@ struct MessageBoxParts {
 
 MessageBoxParts ReadMessageBox(HWND box) {
     MessageBoxParts parts;
-    for (HWND child : gui::ChildWindows(box)) {
+    for (HWND child : gui::ChildrenInOrder(box)) {
         if (!IsWindowVisible(child)) {
             continue;
         }

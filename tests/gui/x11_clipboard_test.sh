@@ -39,17 +39,7 @@ expect_x_clipboard() {
     fail "the X clipboard holds [$actual], expected [$expected]"
 }
 
-cp "$quorvel" "$work/quorvel.exe"
-"$wine_run" "$work/quorvel.exe" &
-pid=$!
-window=""
-for _ in $(seq 150); do
-    window=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "quorvel.exe ended before showing its window"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window named '$title'"
+start_private_copy "$quorvel"
 : >"$work/empty"
 expect_text $IDC_EDIT_OUTPUT "$work/empty"
 

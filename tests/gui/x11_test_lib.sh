@@ -24,6 +24,22 @@ make_workspace() {
     trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 }
 
+# Starts a private copy of the program (so that the INI file beside it is the test's own)
+# and waits for its window titled $title: sets $pid and $window.
+start_private_copy() {
+    cp "$1" "$work/quorvel.exe"
+    "$wine_run" "$work/quorvel.exe" &
+    pid=$!
+    window=""
+    for _ in $(seq 150); do
+        window=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "quorvel.exe ended before showing its window"
+        sleep 0.1
+    done
+    fail "no window named '$title'"
+}
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1

@@ -34,19 +34,7 @@ expect_text() {
     fail "control $id shows [$(show "$actual")], expected [$(show "$expected")]"
 }
 
-# A private copy, so that the INI file beside it is this test's own.
-cp "$quorvel" "$work/quorvel.exe"
-"$wine_run" "$work/quorvel.exe" &
-pid=$!
-
-window=""
-for _ in $(seq 150); do
-    window=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "quorvel.exe ended before showing its window"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window named '$title'"
+start_private_copy "$quorvel"
 # The posted first conversion has run once the output box exists with the encode result
 # of the empty input; then the input box has the focus.
 expect_text $IDC_EDIT_OUTPUT ""
