@@ -24,8 +24,8 @@ void CMainDlg::ReadInputBox() {
         return;
     }
     const std::string& text = m_inputBox.ReadText();
-    // Each keystroke reads the box again, into the same buffer where it can; two zeros
-    // follow the text, as they follow a loaded file.
+    // Each keystroke reads the box again, into the same buffer where it can. Two zeros
+    // follow the text; a loaded file has one, and nothing reads past the first.
     m_input.MakeRoom(text.size() + 2);
     std::memcpy(m_input.data(), text.data(), text.size());
     m_input.data()[text.size()] = 0;

@@ -62,28 +62,29 @@ bool EndsWithBackslash(const std::string& path) {
 }  // namespace
 
 IniFile::IniFile(const std::string& fileName, const std::string& directory)
-    : path(directory.empty() ? GetExeDirectory() : directory), bufferSize(1024) {
+    : m_path(directory.empty() ? GetExeDirectory() : directory), m_bufferSize(1024) {
     // '/' is never a trail byte in code page 932, so a byte-wise replacement is safe.
-    std::replace(path.begin(), path.end(), '/', '\\');
-    if (IsExistingDirectory(path) && !EndsWithBackslash(path)) {
-        path += '\\';
+    std::replace(m_path.begin(), m_path.end(), '/', '\\');
+    if (IsExistingDirectory(m_path) && !EndsWithBackslash(m_path)) {
+        m_path += '\\';
     }
-    path += fileName;
+    m_path += fileName;
 }
 
 std::string IniFile::GetString(const char* section, const char* key,
                                const char* defaultValue) const {
-    const auto buffer = std::make_unique<char[]>(bufferSize + 1);
-    GetPrivateProfileStringA(section, key, defaultValue, buffer.get(), bufferSize, path.c_str());
+    const auto buffer = std::make_unique<char[]>(m_bufferSize + 1);
+    GetPrivateProfileStringA(section, key, defaultValue, buffer.get(), m_bufferSize,
+                             m_path.c_str());
     return std::string(buffer.get());
 }
 
 int32_t IniFile::GetInt(const char* section, const char* key, int32_t defaultValue) const {
-    return static_cast<int32_t>(GetPrivateProfileIntA(section, key, defaultValue, path.c_str()));
+    return static_cast<int32_t>(GetPrivateProfileIntA(section, key, defaultValue, m_path.c_str()));
 }
 
 bool IniFile::SetString(const char* section, const char* key, const char* value) const {
-    return WritePrivateProfileStringA(section, key, value, path.c_str()) != FALSE;
+    return WritePrivateProfileStringA(section, key, value, m_path.c_str()) != FALSE;
 }
 
 std::string GetExeDirectory() {

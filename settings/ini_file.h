@@ -19,11 +19,11 @@ public:
     // Creates file, section or key as needed; true on success.
     bool SetString(const char* section, const char* key, const char* value) const;
 
-    const std::string& Path() const { return path; }
+    const std::string& Path() const { return m_path; }
 
 private:
-    std::string path;
-    int32_t bufferSize;
+    std::string m_path;
+    int32_t m_bufferSize;
 };
 
 // Directory of the running executable with a trailing backslash; empty if the

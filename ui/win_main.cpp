@@ -16,6 +16,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*runtimeTa
                    int /*runtimeShow*/) {
     InstallJapaneseLocale();
     ::CoInitialize(nullptr);
+    // As WTL's start-up: mends window thunks under Windows 9x's Unicode layer (MSLU); else a no-op.
     ::DefWindowProcA(nullptr, 0, 0, 0);
     // The up-down class is for the options dialog.
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};

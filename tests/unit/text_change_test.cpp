@@ -171,8 +171,6 @@ TEST(ReplacementPays, WhenAQuarterOfTheLargerTextIsKept) {
     }
 }
 
-}  // namespace
-
 // An edit read back from the one line that holds it; the old text is what the box held.
 TEST(ApplyEditedLine, SplicesTheLineIntoTheOldTextOrRefusesWithTheTextUnchanged) {
     const struct {
@@ -246,3 +244,5 @@ TEST(ApplyEditedLine, GivesTheNewTextForRandomEditsWithinALine) {
     }
     EXPECT_GT(applied, 1000);
 }
+
+}  // namespace
