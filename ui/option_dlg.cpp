@@ -18,6 +18,9 @@ constexpr const char* kNewlineNames[] = {"CRLF", "CR", "LF"};
 
 constexpr char kErrorCaption[] = "エラー";
 constexpr char kAlphabetLengthError[] = "使用する文字は65文字にしてください。";
+constexpr char kAlphabetByteError[] =
+    "使用する文字に改行 (CR, LF) やNUL文字は使えません。"
+    "デコードでは改行が読み飛ばされ、設定ファイルにも保存できないためです。";
 constexpr char kLineLengthError[] = "改行する間隔は0から2147483647までの数にしてください。";
 
 char GlobalThousandsSeparator() {
@@ -40,6 +43,19 @@ std::optional<int32_t> ReadLineLength(std::string text, const std::string& upDow
         return std::nullopt;
     }
     return value;
+}
+
+const char* AlphabetError(std::string_view chars) {
+    // A line break would end the INI file's line early and could never be decoded, since
+    // decoding drops line breaks first; a zero byte ends the stored text. No trail byte
+    // of code page 932 is one of these, so a byte-wise search finds only real ones.
+    if (chars.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+        return kAlphabetByteError;
+    }
+    if (chars.size() != kAlphabetLength) {
+        return kAlphabetLengthError;
+    }
+    return nullptr;
 }
 
 std::string UpDownThousandsSeparator() {
@@ -90,11 +106,11 @@ LRESULT COptionDlg::OnOK(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     }
     m_settings->space = *space;
 
-    // The length of what was read is tested, not a length asked for beforehand: the
-    // codec reads exactly 65 bytes.
+    // What was read is tested, not a length asked for beforehand: the codec reads
+    // exactly 65 bytes.
     std::string chars = ItemText(IDC_EDIT_CHARS);
-    if (chars.size() != kAlphabetLength) {
-        ShowError(kAlphabetLengthError);
+    if (const char* error = AlphabetError(chars)) {
+        ShowError(error);
         return 0;
     }
     m_settings->chars = std::move(chars);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "res/resource.h"
 #include "settings/app_settings.h"
@@ -15,6 +16,11 @@
 // control writes them. Nothing for text that is no such number, a negative one or one
 // beyond 32 bits.
 std::optional<int32_t> ReadLineLength(std::string text, const std::string& upDownSeparator);
+
+// Why the dialog refuses `chars` as the alphabet, as the message it shows, or null when
+// it takes it: 65 bytes, none of them CR, LF or zero. Repeats and any other byte are
+// taken.
+const char* AlphabetError(std::string_view chars);
 
 // The up-down control's thousands separator: the user locale's, in the ANSI code page.
 std::string UpDownThousandsSeparator();

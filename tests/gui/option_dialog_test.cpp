@@ -28,6 +28,9 @@ constexpr char kStandardAlphabet[] =
 constexpr wchar_t kStandardAlphabetW[] =
     L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
 constexpr wchar_t kAlphabetError[] = L"使用する文字は65文字にしてください。";
+constexpr wchar_t kAlphabetByteError[] =
+    L"使用する文字に改行 (CR, LF) やNUL文字は使えません。"
+    L"デコードでは改行が読み飛ばされ、設定ファイルにも保存できないためです。";
 constexpr wchar_t kLineLengthError[] = L"改行する間隔は0から2147483647までの数にしてください。";
 
 bool PollUntil(const std::function<bool()>& done, DWORD timeoutMs = gui::kDefaultTimeoutMs) {
@@ -468,6 +471,40 @@ TEST_F(OptionDialogTest, AlphabetOfAnotherLengthIsRefusedAfterTheOtherFieldsAreS
     EXPECT_EQ(Chars(), kStandardAlphabet);
     Cancel();
     EXPECT_EQ(IniAtExit(), IniText(2, 4, kStandardAlphabet, 0));
+}
+
+// A line break in the alphabet would split its line in the INI file and could never be
+// decoded. The box of a single line takes one from another program's WM_SETTEXT.
+TEST_F(OptionDialogTest, AlphabetWithALineBreakIsRefusedWithAMessage) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    SelectNewline(1);
+    const std::string standard = kStandardAlphabet;
+    const std::string refused[] = {
+        standard.substr(0, 30) + "\r\n" + standard.substr(32),  // 65 bytes
+        "\r" + standard.substr(1),
+        standard.substr(0, 64) + "\n",
+        standard + "\r\n",
+    };
+    for (const std::string& chars : refused) {
+        SCOPED_TRACE(Hex(chars));
+        gui::SetText(Item(IDC_EDIT_CHARS), chars);
+        ASSERT_EQ(Hex(Chars()), Hex(chars)) << "the box did not take the text";
+        ASSERT_NO_FATAL_FAILURE(ExpectErrorOnOk(kAlphabetByteError));
+        EXPECT_EQ(Hex(Chars()), Hex(chars)) << "the box keeps the text for its correction";
+    }
+    Cancel();
+
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(Chars(), kStandardAlphabet);
+    // Other control characters and single-byte katakana are taken and kept.
+    const std::string taken = standard.substr(0, 10) + "\t\x7f\xb1" + standard.substr(13);
+    gui::SetText(Item(IDC_EDIT_CHARS), taken);
+    Ok();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(Hex(Chars()), Hex(taken));
+    Cancel();
+    EXPECT_EQ(IniAtExit(), IniText(1, 76, taken, 0));
 }
 
 // After OK the output stays as it was; the next conversion uses the new alphabet, whose

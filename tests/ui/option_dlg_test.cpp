@@ -87,6 +87,54 @@ TEST(ReadLineLength, AcceptsGroupedNumbersOfZeroOrMoreOnly) {
     }
 }
 
+// ---- Which alphabet the dialog takes --------------------------------------------------
+
+constexpr char kLengthError[] = "使用する文字は65文字にしてください。";
+constexpr char kByteError[] =
+    "使用する文字に改行 (CR, LF) やNUL文字は使えません。"
+    "デコードでは改行が読み飛ばされ、設定ファイルにも保存できないためです。";
+
+// kStandard with `bytes` in place of its characters from `at` on.
+std::string StandardWith(size_t at, const std::string& bytes) {
+    return std::string(kStandard).replace(at, bytes.size(), bytes);
+}
+
+TEST(AlphabetError, RefusesLineBreaksAndZerosAndOtherLengthsOnly) {
+    const struct {
+        const char* name;
+        std::string chars;
+        const char* error;
+    } cases[] = {
+        {"standard", kStandard, nullptr},
+        {"repeats", std::string(64, 'A') + "=", nullptr},
+        {"blanks, tab, DEL and high bytes", StandardWith(0, " \t\x7f\x80\xa0\xff\x01"), nullptr},
+        {"double-byte characters, trail bytes 0x40 to 0xFC",
+         StandardWith(10, "\x81\x40\x9f\xfc\xe0\x7e\xfc\x80"), nullptr},
+        {"CR LF inside", StandardWith(30, "\r\n"), kByteError},
+        {"a lone CR", StandardWith(0, "\r"), kByteError},
+        {"a lone LF", StandardWith(64, "\n"), kByteError},
+        {"a zero", StandardWith(12, std::string(1, '\0')), kByteError},
+        {"a zero at the end", StandardWith(64, std::string(1, '\0')), kByteError},
+        // The line break is what to mend first: its removal also changes the length.
+        {"CR LF after 65 characters", std::string(kStandard) + "\r\n", kByteError},
+        {"64 characters", std::string(kStandard).substr(1), kLengthError},
+        {"66 characters", std::string(kStandard) + "*", kLengthError},
+        {"empty", "", kLengthError},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(AlphabetError(c.chars), c.error) << c.name << ": " << Hex(c.chars);
+    }
+    // Every byte value in every place: only the three are refused.
+    for (int b = 0; b < 256; ++b) {
+        const bool refused = b == '\r' || b == '\n' || b == 0;
+        for (const size_t at : {size_t{0}, size_t{31}, size_t{64}}) {
+            EXPECT_STREQ(AlphabetError(StandardWith(at, std::string(1, static_cast<char>(b)))),
+                         refused ? kByteError : nullptr)
+                << "byte " << b << " at " << at;
+        }
+    }
+}
+
 // ---- The user locale's separator -------------------------------------------------------
 
 // Sets the user's thousands separator for one test, as the user would in the control
@@ -191,32 +239,45 @@ protected:
     AppSettings m_settings{""};
 };
 
+// Both reasons to refuse an alphabet are told alike: an error box owned by the dialog.
 TEST_F(OptionDlgTest, AlphabetErrorIsAnErrorBoxOwnedByTheDialog) {
-    std::optional<MessageBoxSeen> seen;
-    HWND dialogWindow = nullptr;
-    const INT_PTR result = ModalRun().Run(&m_settings, [&](HWND dialog, HWND box) {
-        if (box != nullptr) {
-            seen = ReadBox(box);
-            ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-        } else if (!seen && dialogWindow == nullptr) {
-            dialogWindow = dialog;
-            ::SendMessageA(::GetDlgItem(dialog, IDC_COMBO_NEWLINE), CB_SETCURSEL, 2, 0);
-            ::SetDlgItemTextA(dialog, IDC_EDIT_SPACE, "1,000");
-            ::SetDlgItemTextA(dialog, IDC_EDIT_CHARS, "too short");
-            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        } else if (seen) {
-            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        }
-    });
-    EXPECT_EQ(result, IDCANCEL);
-    ASSERT_TRUE(seen.has_value()) << "no message box";
-    EXPECT_EQ(seen->owner, dialogWindow);
-    EXPECT_EQ(seen->caption, "エラー");
-    EXPECT_EQ(seen->text, "使用する文字は65文字にしてください。");
-    EXPECT_EQ(seen->icon, ::LoadIconA(nullptr, IDI_HAND)) << "not the error icon";
-    EXPECT_EQ(m_settings.newline, 2);
-    EXPECT_EQ(m_settings.space, 1000);
-    EXPECT_EQ(m_settings.chars, kStandard);
+    const struct {
+        std::string chars;
+        const char* text;
+    } cases[] = {
+        {"too short", kLengthError},
+        {StandardWith(20, "\r\n"), kByteError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Hex(c.chars));
+        m_settings.newline = 0;
+        m_settings.space = 76;
+        std::optional<MessageBoxSeen> seen;
+        HWND dialogWindow = nullptr;
+        const INT_PTR result = ModalRun().Run(&m_settings, [&](HWND dialog, HWND box) {
+            if (box != nullptr) {
+                seen = ReadBox(box);
+                ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+            } else if (!seen && dialogWindow == nullptr) {
+                dialogWindow = dialog;
+                ::SendMessageA(::GetDlgItem(dialog, IDC_COMBO_NEWLINE), CB_SETCURSEL, 2, 0);
+                ::SetDlgItemTextA(dialog, IDC_EDIT_SPACE, "1,000");
+                ::SetDlgItemTextA(dialog, IDC_EDIT_CHARS, c.chars.c_str());
+                ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            } else if (seen) {
+                ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_TRUE(seen.has_value()) << "no message box";
+        EXPECT_EQ(seen->owner, dialogWindow);
+        EXPECT_EQ(seen->caption, "エラー");
+        EXPECT_EQ(seen->text, c.text);
+        EXPECT_EQ(seen->icon, ::LoadIconA(nullptr, IDI_HAND)) << "not the error icon";
+        EXPECT_EQ(m_settings.newline, 2);
+        EXPECT_EQ(m_settings.space, 1000);
+        EXPECT_EQ(m_settings.chars, kStandard);
+    }
 }
 
 TEST_F(OptionDlgTest, NewlineOutsideTheListLeavesNoSelectionAndOkStoresNone) {
