@@ -355,18 +355,26 @@ Handle HoldWithoutWriteSharing(const fs::path& path) {
 const std::string kUnwritableIni = "[app]\r\nnewline=1\r\nspace=10\r\n";
 const Record kWanted = {2, 1000, kRepeated, 1};
 
+// Where the read-only attribute does not stop this process (Wine run by root, as CI runs
+// it), the file is also held open without write sharing, which stops root too: the case
+// runs everywhere, and on Windows it is the attribute alone that refuses the save.
 TEST_F(SettingsTest, SaveToReadOnlyFileFailsSilentlyAndKeepsMemory) {
     const fs::path folder = m_root / L"tool";
     const fs::path exe = InstallProbe(folder, L"my.tool.exe");
     const fs::path ini = folder / L"my.tool.ini";
     WriteBytes(ini, kUnwritableIni);
     ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    Handle held;
     if (!WritesAreRefused(ini)) {
-        GTEST_SKIP() << "read-only files accept writes here (Wine run by root)";
+        held = HoldWithoutWriteSharing(ini);
+        ASSERT_TRUE(held.IsValid());
+        ASSERT_TRUE(WritesAreRefused(ini));
     }
 
     ExpectRecord(Run(exe, SaveArguments(kWanted)), kWanted, "save to a read-only file");
     EXPECT_EQ(Hex(ReadBytes(ini), ""), Hex(kUnwritableIni, ""));
+    EXPECT_NE(GetFileAttributesW(ini.c_str()) & FILE_ATTRIBUTE_READONLY, 0u)
+        << "the file lost its read-only attribute";
 }
 
 TEST_F(SettingsTest, SaveToFileHeldByAnotherProcessFailsSilentlyAndKeepsMemory) {
