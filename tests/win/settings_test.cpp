@@ -287,6 +287,17 @@ const LoadCase kLoadCases[] = {
     // 65 bytes once stripped.
     {"65 chars between blanks", "[app]\r\nchars=  " + kRepeated + "  \r\n", {0, 76, kRepeated, 0}},
     {"65 chars in quotes", "[app]\r\nchars=\"" + kRepeated + "\"\r\n", {0, 76, kRepeated, 0}},
+    // No stored alphabet can hold a line break or a zero: a lone CR or LF ends the line,
+    // a zero ends the value.
+    {"a lone CR after chars",
+     "[app]\r\nchars=" + kRepeated + "\rmode=1\r\n",
+     {0, 76, kRepeated, 1}},
+    {"a lone LF after chars", "[app]\nchars=" + kRepeated + "\nmode=1\n", {0, 76, kRepeated, 1}},
+    {"a lone CR inside chars",
+     "[app]\r\nchars=" + kRepeated.substr(0, 30) + "\r" + kRepeated.substr(31) + "\r\n", kDefaults},
+    {"a zero after chars",
+     "[app]\r\nchars=" + kRepeated + std::string(1, '\0') + "x\r\n",
+     {0, 76, kRepeated, 0}},
     {"all keys",
      "[app]\r\nnewline=1\r\nspace=12\r\nchars=" + kRepeated + "\r\nmode=1\r\n",
      {1, 12, kRepeated, 1}},
