@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/quorvel_driver.h"
+#include "tests/support/clipboard_text.h"
 #include "tests/support/hex.h"
 #include "tests/support/win_handle.h"
 #include "ui/japanese_locale.h"
@@ -278,6 +279,33 @@ TEST_F(OptionDlgTest, AlphabetErrorIsAnErrorBoxOwnedByTheDialog) {
         EXPECT_EQ(m_settings.space, 1000);
         EXPECT_EQ(m_settings.chars, kStandard);
     }
+}
+
+// The box of a single line pastes up to the first LF, but keeps a lone CR (Wine does).
+TEST_F(OptionDlgTest, APastedCarriageReturnIsRefused) {
+    const std::string pasted = StandardWith(40, "\r");
+    ASSERT_TRUE(testing_support::PutClipboardText(pasted + "\r\nsecond line"));
+    std::string boxText;
+    std::optional<MessageBoxSeen> seen;
+    const INT_PTR result = ModalRun().Run(&m_settings, [&](HWND dialog, HWND box) {
+        const HWND chars = ::GetDlgItem(dialog, IDC_EDIT_CHARS);
+        if (box != nullptr) {
+            seen = ReadBox(box);
+            ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+        } else if (!seen && boxText.empty()) {
+            ::SendMessageA(chars, EM_SETSEL, 0, -1);
+            ::SendMessageA(chars, WM_PASTE, 0, 0);
+            boxText = testing_support::WindowText(chars);
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        } else if (seen) {
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(Hex(boxText), Hex(pasted)) << "the paste did not bring the CR";
+    ASSERT_TRUE(seen.has_value()) << "no message box";
+    EXPECT_EQ(seen->text, kByteError);
+    EXPECT_EQ(m_settings.chars, kStandard);
 }
 
 TEST_F(OptionDlgTest, NewlineOutsideTheListLeavesNoSelectionAndOkStoresNone) {
