@@ -26,20 +26,20 @@ def windows_text(text):
     return "\r\n".join(lines).encode("cp932")  # strict: a character 932 lacks is an error
 
 
-def entry(name, date, attributes):
+def entry(name, date, attributes, compression):
     info = zipfile.ZipInfo(name, date_time=(date.year, date.month, date.day, 0, 0, 0))
     info.create_system = 0  # MS-DOS: the external attributes are DOS attributes
     info.external_attr = attributes
-    info.compress_type = zipfile.ZIP_DEFLATED
+    info.compress_type = compression
     return info
 
 
 def write_zip(path, folder, files, date):
     with open(path, "wb") as raw, zipfile.ZipFile(raw, "w") as archive:
-        archive.writestr(entry(folder + "/", date, DOS_DIRECTORY), b"")
+        archive.writestr(entry(folder + "/", date, DOS_DIRECTORY, zipfile.ZIP_STORED), b"")
         for name, data in files:
-            archive.writestr(entry(folder + "/" + name, date, DOS_ARCHIVE), data,
-                             compresslevel=9)
+            archive.writestr(entry(folder + "/" + name, date, DOS_ARCHIVE, zipfile.ZIP_DEFLATED),
+                             data, compresslevel=9)
 
 
 def main():

@@ -141,7 +141,7 @@ protected:
     std::vector<HWND> copyChildren_;
 };
 
-TEST_F(DpiLayoutTest, SystemRunsAtTheChosenDpiAndTheProgramIsSystemAware) {
+TEST_F(DpiLayoutTest, SystemRunsAtTheChosenDpiAndTheProgramIsDpiAware) {
     HDC screen = ::GetDC(nullptr);
     EXPECT_EQ(::GetDeviceCaps(screen, LOGPIXELSY), ExpectedDpi());
     ::ReleaseDC(nullptr, screen);
@@ -155,8 +155,10 @@ TEST_F(DpiLayoutTest, SystemRunsAtTheChosenDpiAndTheProgramIsSystemAware) {
     ASSERT_NE(context, nullptr);
     ASSERT_NE(awareness, nullptr);
     ASSERT_NE(windowDpi, nullptr);
-    const int systemAware = 1;
-    EXPECT_EQ(awareness(context(app_.Dialog())), systemAware);
+    // Windows makes it system aware as its manifest asks; Wine makes every process aware
+    // per monitor. Either way the window is not stretched as a bitmap.
+    const int unaware = 0;
+    EXPECT_NE(awareness(context(app_.Dialog())), unaware);
     EXPECT_EQ(static_cast<int>(windowDpi(app_.Dialog())), ExpectedDpi());
 }
 
