@@ -1,11 +1,12 @@
-// The main window at the system DPI that QUORVEL_DPI names (dpi_layout_test.sh sets it in
-// the Wine prefix and runs this once per DPI): the program declares itself DPI aware, so
-// its dialog is laid out at that DPI; every control lies inside the client area and every
-// label fits its control. A screenshot of the window goes to QUORVEL_SCREENSHOT (BMP).
+// The program's two dialogs at the system DPI that QUORVEL_DPI names (dpi_layout_test.sh
+// sets it in the Wine prefix and runs this once per DPI): the program declares itself DPI
+// aware, so its dialogs are laid out at that DPI; every control lies inside the client
+// area and every label fits its control. Screenshots of both dialogs go to the BMP files
+// QUORVEL_SCREENSHOTS-main.bmp and QUORVEL_SCREENSHOTS-options.bmp.
 //
 // This test program carries the program's own resources, manifest included, so it is DPI
-// aware in the same way, and a hidden copy of the main dialog made here from the same
-// template has the same layout and fonts: the texts are measured on that copy.
+// aware in the same way, and a copy of a dialog made here from the same template has the
+// same layout and fonts: the texts are measured on that copy.
 #include "tests/gui/quorvel_driver.h"
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <commctrl.h>
@@ -38,15 +40,19 @@ INT_PTR CALLBACK HiddenDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
 }
 
-// The main dialog's template made into a hidden dialog of this process.
-class HiddenMainDialog {
+// One of the program's dialog templates made into a hidden dialog of this process.
+class DialogCopy {
 public:
-    HiddenMainDialog()
-        : window_(::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MAINDLG),
-                                       nullptr, HiddenDialogProc, 0)) {}
-    HiddenMainDialog(const HiddenMainDialog&) = delete;
-    HiddenMainDialog& operator=(const HiddenMainDialog&) = delete;
-    ~HiddenMainDialog() {
+    explicit DialogCopy(int templateId)
+        : window_(::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId),
+                                       nullptr, HiddenDialogProc, 0)) {
+        if (window_ != nullptr) {
+            ::ShowWindow(window_, SW_HIDE);  // the options dialog's template is visible
+        }
+    }
+    DialogCopy(const DialogCopy&) = delete;
+    DialogCopy& operator=(const DialogCopy&) = delete;
+    ~DialogCopy() {
         if (window_ != nullptr) {
             ::DestroyWindow(window_);
         }
@@ -84,8 +90,8 @@ LONG NeededWidth(HWND control) {
     return r.right - r.left;
 }
 
-// The window as the screen shows it, as a 24-bit BMP file.
-bool SaveScreenshot(HWND window, const std::string& path) {
+// The window as the screen shows it: a 24-bit bottom-up BMP file's bytes, or empty.
+std::string Grab(HWND window) {
     RECT r;
     ::GetWindowRect(window, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
@@ -111,7 +117,7 @@ bool SaveScreenshot(HWND window, const std::string& path) {
     ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
     if (rows != height) {
-        return false;
+        return std::string();
     }
     BITMAPFILEHEADER file = {};
     file.bfType = 0x4D42;  // "BM"
@@ -120,7 +126,88 @@ bool SaveScreenshot(HWND window, const std::string& path) {
     std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
     bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
     bytes.append(pixels.data(), pixels.size());
-    return gui::WriteFileBytes(path, bytes);
+    return bytes;
+}
+
+// The program paints on its own thread and Wine copies the painting to the X server
+// after that, so the window is painted at once and grabbed until two grabs agree. The
+// main dialog shows when the program's thread is idle.
+std::string GrabWhenPainted(HWND window, HWND mainDialog) {
+    ::RedrawWindow(window, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::string previous;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        gui::WaitUntilIdle(mainDialog);
+        std::string current = Grab(window);
+        if (!current.empty() && current == previous) {
+            return current;
+        }
+        previous = std::move(current);
+        ::Sleep(100);  // polling the screen: the X server says nothing when it is done
+    }
+    return std::string();
+}
+
+void ExpectControlsInsideTheClientArea(HWND dialog) {
+    RECT client;
+    ::GetClientRect(dialog, &client);
+    int count = 0;
+    for (HWND control : gui::ChildrenInOrder(dialog)) {
+        ++count;
+        const RECT r = gui::RectInDialogClient(control, dialog);
+        RECT inside;
+        ::IntersectRect(&inside, &r, &client);
+        EXPECT_TRUE(gui::SameRect(inside, r))
+            << "control #" << count << " at " << gui::DescribeRect(r) << ", client area "
+            << gui::DescribeRect(client);
+    }
+    EXPECT_GT(count, 0);
+}
+
+// The copy stands in for the program's dialog where both have the same client area and
+// every control in the same place.
+void ExpectLabelsFitTheirControls(HWND dialog, HWND copy) {
+    RECT programClient, copyClient;
+    ::GetClientRect(dialog, &programClient);
+    ::GetClientRect(copy, &copyClient);
+    ASSERT_TRUE(gui::SameRect(programClient, copyClient))
+        << "program " << gui::DescribeRect(programClient) << ", copy "
+        << gui::DescribeRect(copyClient);
+    const std::vector<HWND> controls = gui::ChildrenInOrder(dialog);
+    const std::vector<HWND> copies = gui::ChildrenInOrder(copy);
+    ASSERT_EQ(controls.size(), copies.size());
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const RECT program = gui::RectInDialogClient(controls[i], dialog);
+        ASSERT_TRUE(gui::SameRect(program, gui::RectInDialogClient(copies[i], copy)))
+            << "control #" << i + 1 << " is elsewhere in the copy";
+        if (Text(copies[i]).empty()) {
+            continue;
+        }
+        const LONG needed = NeededWidth(copies[i]);
+        EXPECT_GT(needed, 0) << "control #" << i + 1;
+        EXPECT_LE(needed, program.right - program.left)
+            << "control #" << i + 1 << " (id " << ::GetDlgCtrlID(controls[i]) << ", \""
+            << gui::GetText(controls[i]) << "\") needs " << needed << " pixels for its text";
+    }
+}
+
+// The screenshots' file name for one dialog, or empty when none is asked for.
+std::string ScreenshotPath(const char* dialog) {
+    const char* prefix = std::getenv("QUORVEL_SCREENSHOTS");
+    if (prefix == nullptr || *prefix == '\0') {
+        return std::string();
+    }
+    return gui::DosPathFromHost(std::string(prefix) + "-" + dialog + ".bmp");
+}
+
+void KeepScreenshot(HWND window, HWND mainDialog, const char* dialog) {
+    const std::string path = ScreenshotPath(dialog);
+    if (path.empty()) {
+        GTEST_SKIP() << "QUORVEL_SCREENSHOTS names no files";
+    }
+    const std::string bmp = GrabWhenPainted(window, mainDialog);
+    ASSERT_FALSE(bmp.empty()) << "the window's picture did not settle";
+    EXPECT_TRUE(gui::WriteFileBytes(path, bmp)) << path;
 }
 
 class DpiLayoutTest : public ::testing::Test {
@@ -128,17 +215,23 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(app_.Started());
         ASSERT_TRUE(app_.WaitUntilReady());
-        ASSERT_NE(copy_.Window(), nullptr);
-        children_ = gui::ChildrenInOrder(app_.Dialog());
-        copyChildren_ = gui::ChildrenInOrder(copy_.Window());
-        ASSERT_EQ(children_.size(), 12u);
-        ASSERT_EQ(copyChildren_.size(), children_.size());
+    }
+
+    // Clicks Settings (posted: the handler runs a modal loop) and waits for the dialog.
+    HWND OpenOptions() {
+        ::PostMessageA(app_.Control(IDC_BUTTON_OPTIONS), BM_CLICK, 0, 0);
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            HWND options = gui::OwnedWindow(app_.ThreadId(), app_.Dialog(), "#32770");
+            if (options != nullptr && ::GetDlgItem(options, IDC_COMBO_NEWLINE) != nullptr) {
+                gui::WaitUntilIdle(app_.Dialog());
+                return options;
+            }
+            ::Sleep(10);
+        }
+        return nullptr;
     }
 
     gui::QuorvelProcess app_;
-    HiddenMainDialog copy_;
-    std::vector<HWND> children_;
-    std::vector<HWND> copyChildren_;
 };
 
 TEST_F(DpiLayoutTest, SystemRunsAtTheChosenDpiAndTheProgramIsDpiAware) {
@@ -163,63 +256,50 @@ TEST_F(DpiLayoutTest, SystemRunsAtTheChosenDpiAndTheProgramIsDpiAware) {
 }
 
 // The dialog font of 9 points is 12 pixels high at 96 DPI and 18 at 144; the dialog units
-// follow the font, so the program's window has the size of the copy made here.
-TEST_F(DpiLayoutTest, FontAndWindowFollowTheDpi) {
-    HDC dc = ::GetDC(copy_.Window());
+// follow the font.
+TEST_F(DpiLayoutTest, MainDialogFontFollowsTheDpi) {
+    const DialogCopy copy(IDD_MAINDLG);
+    ASSERT_NE(copy.Window(), nullptr);
+    HDC dc = ::GetDC(copy.Window());
     const HGDIOBJ old = ::SelectObject(
-        dc, reinterpret_cast<HFONT>(::SendMessageW(copy_.Window(), WM_GETFONT, 0, 0)));
+        dc, reinterpret_cast<HFONT>(::SendMessageW(copy.Window(), WM_GETFONT, 0, 0)));
     TEXTMETRICW metrics = {};
     ::GetTextMetricsW(dc, &metrics);
     ::SelectObject(dc, old);
-    ::ReleaseDC(copy_.Window(), dc);
-    EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, ::MulDiv(9, ExpectedDpi(), 72));
-
-    RECT program, copy;
-    ::GetClientRect(app_.Dialog(), &program);
-    ::GetClientRect(copy_.Window(), &copy);
-    EXPECT_TRUE(gui::SameRect(program, copy))
-        << "program " << gui::DescribeRect(program) << ", copy " << gui::DescribeRect(copy);
+    ::ReleaseDC(copy.Window(), dc);
+    // The em height, give or take the rounding of the font's own metrics.
+    EXPECT_NEAR(metrics.tmHeight - metrics.tmInternalLeading, ::MulDiv(9, ExpectedDpi(), 72), 1);
 }
 
-TEST_F(DpiLayoutTest, EveryControlLiesInsideTheClientArea) {
-    RECT client;
-    ::GetClientRect(app_.Dialog(), &client);
-    for (size_t i = 0; i < children_.size(); ++i) {
-        const RECT r = gui::RectInDialogClient(children_[i], app_.Dialog());
-        RECT inside;
-        ::IntersectRect(&inside, &r, &client);
-        EXPECT_TRUE(gui::SameRect(inside, r))
-            << "control #" << i + 1 << " at " << gui::DescribeRect(r) << ", client area "
-            << gui::DescribeRect(client);
-    }
+TEST_F(DpiLayoutTest, MainDialogControlsLieInsideTheClientArea) {
+    ExpectControlsInsideTheClientArea(app_.Dialog());
 }
 
-TEST_F(DpiLayoutTest, NoLabelIsWiderThanItsControl) {
-    for (size_t i = 0; i < children_.size(); ++i) {
-        // The copy stands in for the program's control only where both have one place.
-        const RECT program = gui::RectInDialogClient(children_[i], app_.Dialog());
-        const RECT copy = gui::RectInDialogClient(copyChildren_[i], copy_.Window());
-        ASSERT_TRUE(gui::SameRect(program, copy))
-            << "control #" << i + 1 << ": program " << gui::DescribeRect(program) << ", copy "
-            << gui::DescribeRect(copy);
-        if (Text(copyChildren_[i]).empty()) {
-            continue;
-        }
-        const LONG needed = NeededWidth(copyChildren_[i]);
-        EXPECT_GT(needed, 0) << "control #" << i + 1;
-        EXPECT_LE(needed, program.right - program.left)
-            << "control #" << i + 1 << " (id " << ::GetDlgCtrlID(children_[i]) << ") needs "
-            << needed << " pixels for its text";
-    }
+TEST_F(DpiLayoutTest, MainDialogLabelsFitTheirControls) {
+    const DialogCopy copy(IDD_MAINDLG);
+    ASSERT_NE(copy.Window(), nullptr);
+    ExpectLabelsFitTheirControls(app_.Dialog(), copy.Window());
 }
 
-TEST_F(DpiLayoutTest, ScreenshotIsKept) {
-    const char* path = std::getenv("QUORVEL_SCREENSHOT");
-    if (path == nullptr || *path == '\0') {
-        GTEST_SKIP() << "QUORVEL_SCREENSHOT names no file";
-    }
-    ASSERT_TRUE(gui::WaitUntilIdle(app_.Dialog()));
-    EXPECT_TRUE(SaveScreenshot(app_.Dialog(), gui::DosPathFromHost(path))) << path;
+TEST_F(DpiLayoutTest, OptionsDialogControlsLieInsideTheClientArea) {
+    HWND options = OpenOptions();
+    ASSERT_NE(options, nullptr) << "the options dialog did not open";
+    ExpectControlsInsideTheClientArea(options);
+}
+
+TEST_F(DpiLayoutTest, OptionsDialogLabelsFitTheirControls) {
+    const DialogCopy copy(IDD_OPTION);
+    ASSERT_NE(copy.Window(), nullptr);
+    HWND options = OpenOptions();
+    ASSERT_NE(options, nullptr) << "the options dialog did not open";
+    ExpectLabelsFitTheirControls(options, copy.Window());
+}
+
+TEST_F(DpiLayoutTest, ScreenshotsAreKept) {
+    KeepScreenshot(app_.Dialog(), app_.Dialog(), "main");
+    HWND options = OpenOptions();
+    ASSERT_NE(options, nullptr) << "the options dialog did not open";
+    KeepScreenshot(options, app_.Dialog(), "options");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the DPI layout test (dpi_layout_tests.exe) at 96 and at 144 DPI, in a Wine prefix
 # of its own whose LogPixels it sets, restarting that prefix's wineserver in between so
-# that the new DPI takes effect. Keeps a screenshot of the main window at each DPI.
+# that the new DPI takes effect. Keeps screenshots of both dialogs at each DPI, as
+# quorvel-DPI-dpi-main.png and quorvel-DPI-dpi-options.png in the output folder.
 #   dpi_layout_test.sh QUORVEL.EXE DPI_LAYOUT_TESTS.EXE OUTPUT-FOLDER
 # Uses the X display in DISPLAY; exits 77 (skipped) when there is none.
 set -euo pipefail
@@ -31,13 +32,18 @@ set_dpi() {
 status=0
 for dpi in 96 144; do
   set_dpi "$dpi"
-  shot=$out/quorvel-window-$dpi-dpi.bmp
-  rm -f "$shot"
+  shots=$out/quorvel-$dpi-dpi
+  rm -f "$shots"-*.bmp "$shots"-*.png
   echo "== $dpi DPI"
-  QUORVEL_EXE=$quorvel QUORVEL_DPI=$dpi QUORVEL_SCREENSHOT=$shot wine "$tests" || status=1
-  if [ -s "$shot" ] && [ -x /usr/bin/convert ]; then
-    /usr/bin/convert "$shot" "${shot%.bmp}.png" && rm -f "$shot"
-    echo "screenshot: ${shot%.bmp}.png"
-  fi
+  QUORVEL_EXE=$quorvel QUORVEL_DPI=$dpi QUORVEL_SCREENSHOTS=$shots wine "$tests" || status=1
+  for shot in "$shots"-*.bmp; do
+    [ -s "$shot" ] || continue
+    # PNG where ImageMagick is there; the BMP stays otherwise.
+    if [ -x /usr/bin/convert ] && /usr/bin/convert "$shot" "${shot%.bmp}.png"; then
+      rm -f "$shot"
+      shot=${shot%.bmp}.png
+    fi
+    echo "screenshot: $shot"
+  done
 done
 exit "$status"
