@@ -121,9 +121,10 @@ class UserGuide(unittest.TestCase):
         self.assertGreaterEqual(len(options), 10)
         body = self.sections["コマンドライン"]
         for option in options:
-            self.assertRegex(body, r"(?m)^ +%s" % re.escape(option), "no entry for " + option)
-            self.assertRegex(body, r"(?m)例: quorvel\.exe .*%s" % re.escape(option),
-                             "no example of " + option)
+            entry = re.search(r"(?m)^ +%s" % re.escape(option), body)
+            self.assertTrue(entry, "no entry for " + option)
+            example = re.search(r"(?m)例: quorvel\.exe .*%s" % re.escape(option), body)
+            self.assertTrue(example, "no example of " + option)
         self.assertIn("「/」", body)
 
     def test_explains_quoting(self):

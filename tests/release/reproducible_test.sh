@@ -33,8 +33,8 @@ first=$work/a/quorvel
 second=$work/second-checkout/somewhere/else/src
 copy_sources "$first"
 copy_sources "$second"
-# The second copy's files are a day younger.
-find "$second" -exec touch -d '+1 day' {} +
+# The second copy's files carry other times: a day older.
+find "$second" -exec touch -d '1 day ago' {} +
 
 package "$first" UTC 022
 package "$second" Asia/Tokyo 077
