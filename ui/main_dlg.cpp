@@ -4,11 +4,12 @@
 
 #include <new>
 
+#include "quorvel_version.h"
 #include "toolkit/app_module.h"
 #include "ui/input_limits.h"
 #include "ui/option_dlg.h"
 
-const std::string g_appTitle = "Quorvel v1.10";
+const std::string g_appTitle = "Quorvel v" QUORVEL_VERSION_TEXT;
 
 // Tested in order. Messages without an entry, and the input box's other
 // notifications, get the dialog's default processing.

@@ -45,8 +45,8 @@ const ExpectedControl kControls[] = {
     {IDC_BUTTON_OPTIONS, "Button", BS_PUSHBUTTON | WS_TABSTOP, L"設定(&O)...", {311, 7, 49, 14}},
     {-1, "Static", SS_LEFT | WS_GROUP, L"入力:", {7, 32, 21, 8}},
     {-1, "Static", SS_LEFT | WS_GROUP, L"出力:", {7, 87, 21, 8}},
-    {IDC_RADIO_ENCODE, "Button", BS_AUTORADIOBUTTON, L"エンコード(&E)", {238, 23, 62, 8}},
-    {IDC_RADIO_DECODE, "Button", BS_AUTORADIOBUTTON, L"デコード(&D)", {306, 23, 54, 8}},
+    {IDC_RADIO_ENCODE, "Button", BS_AUTORADIOBUTTON, L"エンコード(&E)", {234, 23, 66, 8}},
+    {IDC_RADIO_DECODE, "Button", BS_AUTORADIOBUTTON, L"デコード(&D)", {302, 23, 58, 8}},
     {IDC_BUTTON_SAVE, "Button", BS_PUSHBUTTON | WS_TABSTOP, L"保存する(&S)...", {73, 7, 65, 14}},
     {IDC_CHECK_BINARY, "Button", BS_AUTOCHECKBOX | WS_TABSTOP, L"バイナリ", {33, 87, 48, 8}},
 };

@@ -254,26 +254,26 @@ using ExpectedControl = gui::TemplateControl;
 const ExpectedControl kControls[] = {
     {IDOK, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, L"OK", {213, 59, 50, 14}},
     {IDCANCEL, "Button", BS_PUSHBUTTON | WS_TABSTOP, L"キャンセル", {265, 59, 50, 14}},
-    {-1, "Static", SS_LEFT | WS_GROUP, L"使用する文字:", {7, 10, 43, 8}},
-    {-1, "Static", SS_LEFT | WS_GROUP, L"改行する間隔:", {7, 31, 43, 8}},
+    {-1, "Static", SS_LEFT | WS_GROUP, L"使用する文字:", {7, 10, 54, 8}},
+    {-1, "Static", SS_LEFT | WS_GROUP, L"改行する間隔:", {7, 31, 54, 8}},
     {IDC_EDIT_CHARS,
      "Edit",
      ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
      kStandardAlphabetW,
-     {51, 7, 264, 14}},
+     {63, 7, 252, 14}},
     {IDC_EDIT_SPACE,
      "Edit",
      ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
      L"76",
-     {51, 27, 40, 14}},
+     {63, 27, 40, 14}},
     {IDC_SPIN_SPACE,
      "msctls_updown32",
      UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS,
      L"",
-     {79, 27, 12, 14}},
-    {-1, "Static", SS_LEFT | WS_GROUP, L"文字 (0で無改行)", {96, 31, 54, 8}},
-    {-1, "Static", SS_LEFT | WS_GROUP, L"改行コード:", {7, 48, 34, 8}},
-    {IDC_COMBO_NEWLINE, "ComboBox", CBS_DROPDOWNLIST | CBS_HASSTRINGS, L"CRLF", {51, 46, 48, 30}},
+     {91, 27, 12, 14}},
+    {-1, "Static", SS_LEFT | WS_GROUP, L"文字 (0で無改行)", {108, 31, 68, 8}},
+    {-1, "Static", SS_LEFT | WS_GROUP, L"改行コード:", {7, 48, 54, 8}},
+    {IDC_COMBO_NEWLINE, "ComboBox", CBS_DROPDOWNLIST | CBS_HASSTRINGS, L"CRLF", {63, 46, 48, 30}},
 };
 
 constexpr DWORD kDialogStyle =
@@ -349,7 +349,7 @@ TEST_F(OptionDialogTest, RunningDialogHasTheTemplateControlsInOrder) {
     // The buddy keeps its place and height; together with the up-down control beside it,
     // it spans the template's width of the box.
     const RECT box = probe.ToDialogUnits(RectInDialogClient(Item(IDC_EDIT_SPACE), options_));
-    EXPECT_EQ(box.left, 51);
+    EXPECT_EQ(box.left, 63);
     EXPECT_EQ(box.top, 27);
     EXPECT_EQ(box.bottom, 14);
     RECT spin;

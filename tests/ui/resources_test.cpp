@@ -130,21 +130,22 @@ const TemplateControl kOptionControls[] = {
      14},
     {IDCANCEL, L"BUTTON", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, L"キャンセル", 265,
      59, 50, 14},
-    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"使用する文字:", 7, 10, 43, 8},
-    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"改行する間隔:", 7, 31, 43, 8},
+    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"使用する文字:", 7, 10, 54, 8},
+    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"改行する間隔:", 7, 31, 54, 8},
     {IDC_EDIT_CHARS, L"EDIT",
-     WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, L"", 51, 7, 264,
+     WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, L"", 63, 7, 252,
      14},
     {IDC_EDIT_SPACE, L"EDIT",
-     WS_CHILD | WS_VISIBLE | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, L"", 51,
+     WS_CHILD | WS_VISIBLE | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, L"", 63,
      27, 40, 14},
     {IDC_SPIN_SPACE, L"MSCTLS_UPDOWN32",
      WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS, L"",
-     79, 27, 12, 14},
-    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"文字 (0で無改行)", 96, 31, 54, 8},
-    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"改行コード:", 7, 48, 34, 8},
+     91, 27, 12, 14},
+    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"文字 (0で無改行)", 108, 31, 68,
+     8},
+    {-1, L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFT | WS_GROUP, L"改行コード:", 7, 48, 54, 8},
     {IDC_COMBO_NEWLINE, L"COMBOBOX", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_HASSTRINGS, L"",
-     51, 46, 48, 30},
+     63, 46, 48, 30},
 };
 
 TEST(Resources, OptionDialogIsAClassicJapaneseTemplateWithItsControlsInOrder) {
@@ -238,14 +239,91 @@ TEST(Resources, IconLoadsAtBothSystemSizes) {
     }
 }
 
-TEST(Resources, ManifestAsksForCommonControls6) {
-    const std::string manifest =
-        ResourceBytes(MAKEINTRESOURCEA(24), 1, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+std::string Manifest() {
+    return ResourceBytes(MAKEINTRESOURCEA(24), 1, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+}
+
+// Without comments; runs of white space become one space, and none is kept between two
+// elements.
+std::string Collapsed(std::string xml) {
+    for (size_t begin; (begin = xml.find("<!--")) != std::string::npos;) {
+        const size_t end = xml.find("-->", begin);
+        xml.erase(begin, end == std::string::npos ? std::string::npos : end + 3 - begin);
+    }
+    std::string out;
+    bool space = false;
+    for (char c : xml) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            space = true;
+            continue;
+        }
+        if (space && !out.empty() && out.back() != '>' && c != '<') {
+            out += ' ';
+        }
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+// The text from the first `open` up to and including the next `close`, or empty.
+std::string Element(const std::string& xml, const std::string& open, const std::string& close) {
+    const size_t begin = xml.find(open);
+    if (begin == std::string::npos) {
+        return std::string();
+    }
+    const size_t end = xml.find(close, begin);
+    return end == std::string::npos ? std::string() : xml.substr(begin, end + close.size() - begin);
+}
+
+TEST(Resources, ManifestAsksForCommonControls6AndNothingElseAsADependency) {
+    const std::string manifest = Collapsed(Manifest());
     ASSERT_FALSE(manifest.empty());
-    for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
-                             "processorArchitecture=\"x86\"", "language=\"*\""}) {
+    EXPECT_EQ(Element(manifest, "<dependency>", "</dependency>"),
+              "<dependency><dependentAssembly><assemblyIdentity type=\"win32\" "
+              "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" "
+              "processorArchitecture=\"x86\" publicKeyToken=\"6595b64144ccf1df\" "
+              "language=\"*\"/></dependentAssembly></dependency>");
+    EXPECT_EQ(manifest.find("<dependency>", manifest.find("</dependency>")), std::string::npos);
+}
+
+TEST(Resources, ManifestDeclaresWindows7To11) {
+    const std::string compatibility = Element(
+        Collapsed(Manifest()),
+        "<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">", "</compatibility>");
+    const char* const windows7To11[] = {
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // 10 and 11
+    };
+    std::string expected;
+    for (const char* id : windows7To11) {
+        expected += std::string("<supportedOS Id=\"") + id + "\"/>";
+    }
+    EXPECT_NE(compatibility.find("<application>" + expected + "</application>"), std::string::npos)
+        << compatibility;
+}
+
+TEST(Resources, ManifestDeclaresSystemDpiAwarenessAndExecutionAsInvoker) {
+    const std::string manifest = Collapsed(Manifest());
+    for (const char* part : {
+             "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true"
+             "</dpiAware>",
+             "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+             "system</dpiAwareness>",
+             "<trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\"><security><requestedPrivileges>"
+             "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"
+             "</requestedPrivileges></security></trustInfo>",
+         }) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
     }
+}
+
+// This test program carries the same manifest, so the loader has acted on it. (Wine makes
+// every process DPI aware, per monitor, manifest or not; Windows only those that ask.)
+TEST(Resources, ManifestMakesTheProcessDpiAware) {
+    EXPECT_TRUE(::IsProcessDPIAware());
 }
 
 }  // namespace
