@@ -27,6 +27,20 @@ quorvel_wine_prepare() {
     wineserver -w
     touch "$WINEPREFIX/.quorvel-ready"
   fi
+  quorvel_wine_fonts
+}
+
+# Debian's Wine does not look in the folder where fonts-wine puts Wine's own fonts (Marlett
+# draws the caption buttons, as letters without it); the prefix names that folder once
+# fonts-wine is there.
+quorvel_wine_fonts() {
+  [ ! -e "$WINEPREFIX/.quorvel-fonts" ] || return 0
+  local marlett
+  marlett=$(dpkg -L fonts-wine 2>/dev/null | grep -m 1 '/marlett\.ttf$') || return 0
+  local folder=${marlett%/*}
+  wine reg add 'HKCU\Software\Wine\Fonts' /v Path /d "Z:${folder//\//\\}" /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.quorvel-fonts"
 }
 
 # Starts a private Xvfb on a free display when none is set; sets DISPLAY and
