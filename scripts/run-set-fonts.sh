@@ -2,6 +2,9 @@
 # sees only the font files of the packages `scripts/setup run` installs, and exports
 # FONTCONFIG_FILE naming it. Programs started afterwards, Wine included, are offered the
 # fonts of a machine that has only the run set, whatever else this machine holds.
+# Wine records the host fonts it was offered in its prefix's registry and loads them again
+# in later runs, whatever fontconfig then says: use a prefix of its own that only ever runs
+# under such configurations, in folders that are removed afterwards.
 
 quorvel_run_set_fonts() {
   local folder=$1

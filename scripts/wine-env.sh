@@ -1,12 +1,13 @@
 # Sourced by the scripts that run Windows programs: a private 32-bit Wine prefix inside
 # the build folder, whose ANSI code page is 932 (Japanese).
-# QUORVEL_BUILD (default: build/ in the repository) chooses the build folder.
+# QUORVEL_BUILD (default: build/ in the repository) chooses the build folder,
+# QUORVEL_WINEPREFIX (default: wine/ in the build folder) the prefix.
 
 quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export QUORVEL_BUILD=${QUORVEL_BUILD:-$quorvel_root/build}
 export WINEARCH=win32
 export WINEDEBUG=-all
-export WINEPREFIX=$QUORVEL_BUILD/wine
+export WINEPREFIX=${QUORVEL_WINEPREFIX:-$QUORVEL_BUILD/wine}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine opens files with Japanese names only when glibc has a ja_JP.UTF-8 locale; a
 # private one keeps the system unchanged.
