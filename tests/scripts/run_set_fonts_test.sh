@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The packages of `scripts/setup run` give a readable window: offered only their font files
 # (a fontconfig configuration built from their file lists, whatever else this machine
-# holds), fontconfig finds a face for Japanese and Marlett, and Wine draws the dialogs,
-# the message boxes and the caption with faces that have a glyph for every character of
-# their text, and the caption buttons with Marlett. Without the run set's Japanese font
-# the same check fails, which shows that the configuration decides what Wine is offered.
+# holds), fontconfig finds a face for Japanese, one of them installs Marlett, and Wine
+# draws the dialogs, the message boxes and the caption with faces that have a glyph for
+# every character of their text, and the caption buttons with Marlett. Without the run
+# set's Japanese font the same check fails, which shows that the configuration decides
+# what Wine is offered.
 #   run_set_fonts_test.sh FONT-PROBE.exe
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -29,7 +30,10 @@ fail() {
 quorvel_run_set_fonts "$work/run-set"
 echo "run set fonts: $(fc-list : family | sort | tr '\n' ' ')"
 [ -n "$(fc-list :lang=ja family)" ] || fail "fontconfig finds no face for Japanese among the run set's fonts"
-[ -n "$(fc-list Marlett family)" ] || fail "fontconfig finds no Marlett among the run set's fonts"
+# Wine's own fonts reach it through the prefix, not through fontconfig.
+marlett=$(for package in $("$root/scripts/setup" --list run); do dpkg -L "$package" 2>/dev/null; done |
+    grep -m 1 '/marlett\.ttf$' || true)
+[ -n "$marlett" ] || fail "no package of the run set installs Marlett"
 
 # First the same fonts less those for Japanese; they are removed before the run set's turn.
 without=$work/no-japanese
