@@ -1,12 +1,13 @@
 # Sourced by the scripts that run Windows programs: a private 32-bit Wine prefix inside
 # the build folder, whose ANSI code page is 932 (Japanese).
-# QUORVEL_BUILD (default: build/ in the repository) chooses the build folder.
+# QUORVEL_BUILD (default: build/ in the repository) chooses the build folder,
+# QUORVEL_WINEPREFIX (default: wine/ in the build folder) the prefix.
 
 quorvel_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export QUORVEL_BUILD=${QUORVEL_BUILD:-$quorvel_root/build}
 export WINEARCH=win32
 export WINEDEBUG=-all
-export WINEPREFIX=$QUORVEL_BUILD/wine
+export WINEPREFIX=${QUORVEL_WINEPREFIX:-$QUORVEL_BUILD/wine}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine opens files with Japanese names only when glibc has a ja_JP.UTF-8 locale; a
 # private one keeps the system unchanged.
@@ -27,6 +28,20 @@ quorvel_wine_prepare() {
     wineserver -w
     touch "$WINEPREFIX/.quorvel-ready"
   fi
+  quorvel_wine_fonts
+}
+
+# Debian's Wine does not look in the folder where fonts-wine puts Wine's own fonts (Marlett
+# draws the caption buttons, as letters without it); the prefix names that folder once
+# fonts-wine is there.
+quorvel_wine_fonts() {
+  [ ! -e "$WINEPREFIX/.quorvel-fonts" ] || return 0
+  local marlett
+  marlett=$(dpkg -L fonts-wine 2>/dev/null | grep -m 1 '/marlett\.ttf$') || return 0
+  local folder=${marlett%/*}
+  wine reg add 'HKCU\Software\Wine\Fonts' /v Path /d "Z:${folder//\//\\}" /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.quorvel-fonts"
 }
 
 # Starts a private Xvfb on a free display when none is set; sets DISPLAY and
