@@ -155,8 +155,8 @@ TEST_F(MainDlgMemoryTest, AConversionWithoutMemoryLeavesNoOutputAndTheNextOneWor
             c.step(*this, text);
         }
         EXPECT_GT(FailLargeAllocations::Refused(), refused) << c.name << ": nothing ran out";
-        EXPECT_EQ(Output(), "") << c.name;
-        EXPECT_EQ(m_dialog.m_output, "") << c.name;
+        EXPECT_EQ(Output().size(), 0u) << c.name;
+        EXPECT_EQ(m_dialog.m_output.size(), 0u) << c.name;
         EXPECT_EQ(m_dialog.m_decoded.size(), 0u) << c.name;
         EXPECT_FALSE(m_dialog.IsDlgButtonChecked(IDC_CHECK_BINARY)) << c.name;
 
