@@ -41,8 +41,8 @@ private:
     void ResetView() const;
 
     HWND m_box = nullptr;
-    std::string m_text;       // what the box was last given, up to its first zero
-    size_t m_characters = 0;  // m_text's characters of code page 932
-    bool m_known = false;  // the box holds m_text, set by this object; false while either changes
+    std::string m_text;                      // what the box was last given, up to its first zero
+    size_t m_characters = 0;                 // m_text's characters of code page 932
+    bool m_known = false;                    // the box holds m_text; false while either changes
     Positions m_units = Positions::Unknown;  // what the box counts positions in, once seen
 };
