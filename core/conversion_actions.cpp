@@ -4,19 +4,26 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "core/base64.h"
 #include "core/conversion.h"
 #include "core/hexdump.h"
 #include "ui/main_dlg.h"
+#include "ui/window_text.h"
 
 // A multi-line edit box sends no EN_UPDATE for text set by the program; the flag keeps
-// it that way should one ever arrive.
+// it that way should one ever arrive. A lone lead byte at the end shows as "・", and the
+// box's text, not the bytes given, is what a conversion then reads.
 void CMainDlg::SetInputText(const char* text) {
-    m_writingInput = true;
-    SetDlgItemTextA(IDC_EDIT_INPUT, text);
-    m_writingInput = false;
+    // Cleared however the setting ends: a flag left set would ignore every later edit.
+    struct Writing {
+        explicit Writing(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~Writing() { m_flag = false; }
+        bool& m_flag;
+    } writing(m_writingInput);
+    SetWindowText932(GetDlgItem(IDC_EDIT_INPUT), text);
 }
 
 void CMainDlg::ReadInputBox() {
@@ -85,19 +92,37 @@ void CMainDlg::ShowDecoded(bool asHexDump) {
     }
 }
 
+// Every conversion the user starts comes through here (the start-up commands have their
+// own ending). One that runs out of memory part-way leaves no output rather than the last
+// one beside an input it does not belong to.
 void CMainDlg::ConvertInput() {
-    if (m_settings->mode != 0) {
-        DecodeInput();
-    } else {
-        EncodeInput();
+    try {
+        if (m_settings->mode != 0) {
+            DecodeInput();
+        } else {
+            EncodeInput();
+        }
+    } catch (const std::bad_alloc&) {
+        ShowNoOutput();
     }
+}
+
+// Empties the output box and what Save and Copy would take, with a beep; allocates nothing.
+void CMainDlg::ShowNoOutput() {
+    m_output.clear();
+    m_decoded.SetSize(0);
+    CheckDlgButton(IDC_CHECK_BINARY, BST_UNCHECKED);
+    if (!m_outputBoxUnseen) {
+        m_outputBox.SetText("");
+    }
+    ::MessageBeep(MB_ICONWARNING);
 }
 
 LRESULT CMainDlg::OnEncodeRadio(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     CheckDlgButton(IDC_RADIO_ENCODE, BST_CHECKED);
     CheckDlgButton(IDC_RADIO_DECODE, BST_UNCHECKED);
     m_settings->mode = 0;
-    EncodeInput();
+    ConvertInput();
     return 0;
 }
 
@@ -105,12 +130,16 @@ LRESULT CMainDlg::OnDecodeRadio(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     CheckDlgButton(IDC_RADIO_DECODE, BST_CHECKED);
     CheckDlgButton(IDC_RADIO_ENCODE, BST_UNCHECKED);
     m_settings->mode = 1;
-    DecodeInput();
+    ConvertInput();
     return 0;
 }
 
 LRESULT CMainDlg::OnBinaryCheck(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
-    ShowDecoded(IsDlgButtonChecked(IDC_CHECK_BINARY) == BST_CHECKED);
+    try {
+        ShowDecoded(IsDlgButtonChecked(IDC_CHECK_BINARY) == BST_CHECKED);
+    } catch (const std::bad_alloc&) {
+        ShowNoOutput();
+    }
     return 0;
 }
 

@@ -10,20 +10,56 @@ bool IsLeadByte932(unsigned char byte) {
 
 namespace {
 
+// Tells lead bytes apart and counts how many bytes it looked at.
+class LeadTest {
+public:
+    bool operator()(char byte) {
+        ++m_count;
+        return IsLeadByte932(static_cast<unsigned char>(byte));
+    }
+    size_t Count() const { return m_count; }
+
+private:
+    size_t m_count = 0;
+};
+
 // A byte that is no lead byte always ends a character (alone or as a trail byte), so a
 // character starts after it and the lead-valued bytes that follow pair up from there.
-// The run is in practice a few bytes long.
-size_t LeadRunBefore(std::string_view text, size_t pos) {
+size_t LeadRunBefore(std::string_view text, size_t pos, LeadTest& isLead) {
     size_t run = 0;
-    while (run < pos && IsLeadByte932(static_cast<unsigned char>(text[pos - 1 - run]))) {
+    while (run < pos && isLead(text[pos - 1 - run])) {
         ++run;
     }
     return run;
 }
 
-bool StartsCharacter(std::string_view text, size_t pos) {
-    return pos >= text.size() || LeadRunBefore(text, pos) % 2 == 0;
-}
+// The run of lead-valued bytes before a position that moves right one byte at a time:
+// found once, then kept up to date with each byte passed, so that a long run (a
+// megabyte of one lead value, say) is walked once and not again at every step.
+class LeadRunCursor {
+public:
+    LeadRunCursor(std::string_view text, size_t pos, LeadTest& isLead)
+        : m_text(text),
+          m_pos(pos),
+          m_run(pos < text.size() ? LeadRunBefore(text, pos, isLead) : 0),
+          m_isLead(isLead) {}
+
+    // True at the end of the text, where nothing is left to pair with.
+    bool StartsCharacter() const { return m_pos >= m_text.size() || m_run % 2 == 0; }
+
+    void StepRight() {
+        if (m_pos < m_text.size()) {
+            m_run = m_isLead(m_text[m_pos]) ? m_run + 1 : 0;
+        }
+        ++m_pos;
+    }
+
+private:
+    std::string_view m_text;
+    size_t m_pos;
+    size_t m_run;
+    LeadTest& m_isLead;
+};
 
 // Eight bytes a step while they match: this runs over the whole output on every keystroke.
 bool SameWord(const char* a, const char* b) {
@@ -57,27 +93,47 @@ size_t CommonSuffix(std::string_view a, std::string_view b, size_t limit) {
 }  // namespace
 
 TextChange FindTextChange(std::string_view oldText, std::string_view newText) {
+    size_t leadTests = 0;
+    return FindTextChange(oldText, newText, &leadTests);
+}
+
+TextChange FindTextChange(std::string_view oldText, std::string_view newText, size_t* leadTests) {
+    LeadTest isLead;
     // Up to the first difference both texts pair their bytes alike; only a lead byte
     // just before it may take different bytes with it, so the cut steps back over it.
     // The end of one text only is no cut: a lead byte there pairs in the longer text.
     size_t start = CommonPrefix(oldText, newText);
     if (start < oldText.size() || start < newText.size()) {
-        start -= LeadRunBefore(newText, start) % 2;
+        start -= LeadRunBefore(newText, start, isLead) % 2;
     }
 
     // The bytes before the common end differ, so they may pair differently into it: the
     // cut moves right until it starts a character in both texts.
     const size_t room = std::min(oldText.size(), newText.size()) - start;
     size_t suffix = CommonSuffix(oldText, newText, room);
-    while (suffix > 0 && !(StartsCharacter(oldText, oldText.size() - suffix) &&
-                           StartsCharacter(newText, newText.size() - suffix))) {
+    LeadRunCursor oldCut(oldText, oldText.size() - suffix, isLead);
+    LeadRunCursor newCut(newText, newText.size() - suffix, isLead);
+    while (suffix > 0 && !(oldCut.StartsCharacter() && newCut.StartsCharacter())) {
         --suffix;
+        oldCut.StepRight();
+        newCut.StepRight();
     }
+    *leadTests = isLead.Count();
     return {start, oldText.size() - suffix, newText.size() - suffix};
 }
 
 bool EndsInLoneLeadByte932(std::string_view text) {
-    return LeadRunBefore(text, text.size()) % 2 == 1;
+    LeadTest isLead;
+    return LeadRunBefore(text, text.size(), isLead) % 2 == 1;
+}
+
+std::string WithLoneLeadByteShown(std::string_view text) {
+    if (!EndsInLoneLeadByte932(text)) {
+        return std::string(text);
+    }
+    std::string shown(text.substr(0, text.size() - 1));
+    shown += "\x81\x45";
+    return shown;
 }
 
 size_t CountCharacters932(std::string_view text, size_t from, size_t to) {

@@ -24,9 +24,18 @@ bool IsLeadByte932(unsigned char byte);
 // between characters of both texts, never between a lead byte and the byte it takes
 // with it, so each part converts to the same characters alone as within its text.
 TextChange FindTextChange(std::string_view oldText, std::string_view newText);
+// The same, and in `leadTests` how many bytes it tested for lead bytes to place the cuts:
+// at most twice the two texts' length, however long their runs of lead-valued bytes.
+TextChange FindTextChange(std::string_view oldText, std::string_view newText, size_t* leadTests);
 
 // A lead byte that starts the last character of the text: there is no byte to pair with.
 bool EndsInLoneLeadByte932(std::string_view text);
+
+// The text with a lone lead byte at its end replaced by "・" (81 45): what a window is
+// to be given instead. Given a lead byte as its last byte, the platform's conversion
+// takes the terminating zero as the trail byte and reads on past the text, and "・" is
+// the character it gives a lead byte without its trail.
+std::string WithLoneLeadByteShown(std::string_view text);
 
 // Characters of code page 932 in text[from, to), read from `from` on, which starts a
 // character: a lead byte and the byte after it count as one; a lead byte at `to` counts

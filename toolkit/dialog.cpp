@@ -80,7 +80,10 @@ INT_PTR CALLBACK CDialogImplBase::DialogProc(HWND window, UINT message, WPARAM w
     try {
         handled = self->ProcessWindowMessage(window, message, wParam, lParam, result);
     } catch (...) {
-        // Nothing may unwind into the system's code; the message counts as unhandled.
+        // Nothing may unwind into the system's code; the message counts as unhandled. The
+        // handlers catch what they expect (no memory) themselves, so this is a fault, and
+        // it is not passed over in silence.
+        ::MessageBeep(MB_ICONERROR);
         handled = false;
     }
     if (message == WM_NCDESTROY) {

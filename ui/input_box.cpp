@@ -26,6 +26,17 @@ size_t ClipboardTextLength() {
     return length;
 }
 
+bool KeyIsDown(int key) {
+    return (::GetKeyState(key) & 0x8000) != 0;
+}
+
+// Shift+Insert: Wine's edit box pastes on it within its own key handling, without
+// WM_PASTE (Windows sends WM_PASTE); Alt held makes the box ignore the key.
+bool IsPasteKey(UINT message, WPARAM wParam) {
+    return message == WM_KEYDOWN && wParam == VK_INSERT && KeyIsDown(VK_SHIFT) &&
+           !KeyIsDown(VK_MENU);
+}
+
 bool PasteFits(HWND box) {
     DWORD start = 0;
     DWORD end = 0;
@@ -67,7 +78,7 @@ LRESULT CALLBACK CInputBox::Subclass(HWND box, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT CInputBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PASTE && !PasteFits(m_box)) {
+    if ((message == WM_PASTE || IsPasteKey(message, wParam)) && !PasteFits(m_box)) {
         ::MessageBeep(MB_ICONWARNING);
         return 0;
     }

@@ -94,6 +94,7 @@ private:
     void SetAppIcons() const;
     void ReadInputBox();
     void ConvertInput();
+    void ShowNoOutput();
     void ShowEncoded();
     void ShowDecoded(bool asHexDump);
     const char* Alphabet() const;

@@ -39,15 +39,6 @@ private:
     bool m_visible;
 };
 
-// Wine converts a lead byte at the end of a text together with the terminating zero, and
-// the box then takes whatever memory follows as text. The box shows "・" instead, the
-// character Wine gives a lead byte without its trail.
-std::string WithLoneLeadByteShown(std::string_view text) {
-    std::string shown(text.substr(0, text.size() - 1));
-    shown += "\x81\x45";
-    return shown;
-}
-
 }  // namespace
 
 void COutputBox::Attach(HWND box) {
@@ -82,6 +73,7 @@ void COutputBox::Show(std::string_view text) {
 }
 
 void COutputBox::SetWhole(std::string_view text) {
+    m_known = false;  // until the box and the held text agree again
     m_text.assign(text.data(), text.size());
     SetHeldTextWhole();
 }
@@ -96,9 +88,10 @@ void COutputBox::SetHeldTextWhole() {
     }
     // Not the result of SetWindowTextA: Wine's edit box answers FALSE though it took the
     // text. A box that did not take it fails the length test of the next replacement.
+    m_known = false;
     ::SetWindowTextA(m_box, m_text.c_str());
-    m_known = true;
     m_characters = CountCharacters932(m_text, 0, m_text.size());
+    m_known = true;
 }
 
 // The box counts positions in characters where it keeps wide text (Wine, version 6 of the
@@ -155,6 +148,10 @@ bool COutputBox::Replace(const TextChange& change, std::string_view text) {
     const size_t characters = m_characters -
                               CountCharacters932(m_text, change.start, change.oldEnd) +
                               CountCharacters932(inserted, 0, inserted.size());
+    // From the first change of the box until the held text is its text again, a failure
+    // (no memory for the held text) must leave it untrusted: a replacement on a stale
+    // base would edit the wrong part of the box.
+    m_known = false;
     {
         HiddenWhileChanging hidden(m_box);
         if (start != oldEnd || !inserted.empty()) {
@@ -169,6 +166,7 @@ bool COutputBox::Replace(const TextChange& change, std::string_view text) {
     if (!HoldsHeldText()) {
         SetHeldTextWhole();
     }
+    m_known = true;
     return true;
 }
 

@@ -22,7 +22,8 @@ public:
     // A new box's text is unknown until the first SetText.
     void Attach(HWND box);
     // The text up to its first zero byte, as a window shows it; a lead byte left without
-    // its trail at the end shows as "・".
+    // its trail at the end shows as "・". Throws std::bad_alloc when memory runs out; the
+    // box's text is then not trusted, and the next text is set whole.
     void SetText(std::string_view text);
     const std::string& Text() const { return m_text; }
 
@@ -42,6 +43,6 @@ private:
     HWND m_box = nullptr;
     std::string m_text;                      // what the box was last given, up to its first zero
     size_t m_characters = 0;                 // m_text's characters of code page 932
-    bool m_known = false;                    // the box holds m_text, set by this object
+    bool m_known = false;                    // the box holds m_text; false while either changes
     Positions m_units = Positions::Unknown;  // what the box counts positions in, once seen
 };

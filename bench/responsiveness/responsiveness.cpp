@@ -11,6 +11,8 @@
 // program: the bare conversion (the calls the conversion actions make, without windows)
 // and the edit-box work of one keystroke (reading the input box, setting the output box,
 // inserting a character) in edit boxes of the same style and font.
+// - lead run: in decode mode, one character typed over the input's first, which makes
+//   the first decoded byte a lead-byte value before a long run of them (256 KiB, 1 MiB).
 // - files: a file of 1, 4 or 16 MiB dropped on the window (WM_DROPFILES), from the drop
 //   until the output is set, with the process's peak working set; text and binary
 //   files in encode mode, Base64 text of text and of binary data and a binary file in
@@ -19,6 +21,8 @@
 //   responsiveness --files      (the files only)
 //   responsiveness --typing     (the typing sizes only, no files)
 //   responsiveness --file-limit (grows each kind of file until the program refuses it)
+//   responsiveness --lead-run   (one keystroke that changes the pairing of a long run of
+//                                lead-byte values in the output: 256 KiB and 1 MiB)
 // QUORVEL_EXE names another build of the program to measure.
 #include "tests/gui/quorvel_driver.h"
 
@@ -428,6 +432,67 @@ void PrintRow(const Case& c, const Result& r) {
     std::fflush(stdout);
 }
 
+// ---- A run of lead-byte values ------------------------------------------------------------
+
+// Decode mode, the decoded text "A", `run` bytes of 0x81 and "B"; the first input
+// character selected and "g" typed over it, which makes the first decoded byte 0x81 too:
+// from there on every byte of the run pairs the other way, so the output box must find
+// where the old and new texts agree again across the whole run. Returns the keystroke's
+// time, or a negative value when the program did not get that far.
+double MeasureLeadRunKeystroke(size_t run, size_t* outputBytes) {
+    gui::QuorvelProcess app;
+    if (!app.WaitUntilReady()) {
+        std::fprintf(stderr, "responsiveness: quorvel.exe did not come up\n");
+        return -1;
+    }
+    const HWND inputBox = app.Control(IDC_EDIT_INPUT);
+    gui::Click(app.Control(IDC_RADIO_DECODE));
+    const std::string payload = "A" + std::string(run, '\x81') + "B";
+    const std::string input =
+        WrapLines(Base64Encode(reinterpret_cast<const unsigned char*>(payload.data()),
+                               static_cast<uint32_t>(payload.size()), kDefaultAlphabet),
+                  76);
+    if (!PutOnClipboard(input)) {
+        std::fprintf(stderr, "responsiveness: cannot use the clipboard\n");
+        return -1;
+    }
+    gui::Send(inputBox, WM_PASTE, 0, 0);
+    if (gui::Send(inputBox, WM_GETTEXTLENGTH, 0, 0) != static_cast<LRESULT>(input.size())) {
+        std::fprintf(stderr, "responsiveness: lead run: the input box did not take the text\n");
+        return -1;
+    }
+    WaitForInputIdle(app.ProcessHandle(), 5000);
+    gui::Send(inputBox, EM_SETSEL, 0, 1);
+    // Not bounded like the driver's sends: a slow keystroke is what is measured.
+    DWORD_PTR result = 0;
+    const double ms = TimeMs([&] {
+        SendMessageTimeoutA(inputBox, WM_CHAR, 'g', 1, SMTO_NORMAL, 30 * 60 * 1000, &result);
+    });
+    *outputBytes = gui::Send(app.Control(IDC_EDIT_OUTPUT), WM_GETTEXTLENGTH, 0, 0);
+    return ms;
+}
+
+int MeasureLeadRuns(bool quick) {
+    std::printf("\n%-22s %10s %12s\n", "lead run (decode)", "keystroke", "output bytes");
+    int failures = 0;
+    for (const size_t run : {size_t{256} << 10, size_t{1} << 20}) {
+        if (quick && run > (size_t{256} << 10)) {
+            continue;
+        }
+        size_t outputBytes = 0;
+        const double ms = MeasureLeadRunKeystroke(run, &outputBytes);
+        failures += ms < 0 ? 1 : 0;
+        std::printf("%-22s %8.1fms %12zu\n", (std::to_string(run >> 10) + " KiB of 0x81").c_str(),
+                    ms, outputBytes);
+        std::fflush(stdout);
+    }
+    std::printf(
+        "keystroke = \"g\" typed over the first input character of Base64 of \"A\", the run\n"
+        "and \"B\", until the output is set; output bytes = the output box's length after it\n"
+        "(run + 2: the text was converted).\n");
+    return failures;
+}
+
 // ---- Files dropped on the window -----------------------------------------------------------
 
 // Bytes of every value, zeros included, as a program's binary file has them.
@@ -570,6 +635,9 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--files") == 0) {
         return MeasureFiles(false) == 0 ? 0 : 1;
     }
+    if (argc > 1 && std::strcmp(argv[1], "--lead-run") == 0) {
+        return MeasureLeadRuns(false) == 0 ? 0 : 1;
+    }
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const bool typingOnly = argc > 1 && std::strcmp(argv[1], "--typing") == 0;
     const Case cases[] = {
@@ -616,6 +684,7 @@ int main(int argc, char** argv) {
         "output, insert one character; e:tail = the program's output box code given the\n"
         "output with a last line that changes each time.\n",
         kEndRepetitions, Repetitions(1u << 20));
+    failures += MeasureLeadRuns(quick);
     if (!typingOnly) {
         failures += MeasureFiles(quick);
     }

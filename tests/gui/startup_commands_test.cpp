@@ -92,6 +92,21 @@ std::string ClipboardText() {
 // On the clipboard before every start, so that a start that leaves it alone shows.
 const char kUntouched[] = "untouched by the program";
 
+// Wine's clipboard manager takes the clipboard over once as it starts, and answers
+// messages only after that. Windows has none: the wait then ends empty-handed.
+void WaitForWineClipboardTakeover() {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        DWORD_PTR result = 0;
+        const HWND manager =
+            FindWindowExA(HWND_MESSAGE, nullptr, "__wine_clipboard_manager", nullptr);
+        if (manager != nullptr &&
+            SendMessageTimeoutA(manager, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) {
+            return;
+        }
+        Sleep(10);
+    }
+}
+
 // Wine's desktop process, which keeps the clipboard in step with X, may start with the
 // first window and then take the (empty) X clipboard over. A window of the program kept
 // open for the whole run starts it before any test puts a text there.
@@ -99,7 +114,7 @@ void KeepWineDesktopUp() {
     static const auto keeper = [] {
         auto app = std::make_unique<gui::QuorvelProcess>();
         EXPECT_TRUE(app->WaitUntilReady()) << "the keeper window did not come up";
-        Sleep(300);  // for the desktop process to take the X clipboard over
+        WaitForWineClipboardTakeover();
         return app;
     }();
 }

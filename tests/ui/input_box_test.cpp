@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <string>
@@ -27,6 +28,27 @@ std::string BoxText(HWND box) {
     text.resize(static_cast<size_t>(::GetWindowTextA(box, &text[0], length + 1)));
     return text;
 }
+
+// Keys held down in this thread's keyboard state, which the edit box reads with
+// GetKeyState; released again on destruction.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::initializer_list<int> keys) {
+        ::GetKeyboardState(m_before);
+        BYTE state[256];
+        std::copy(std::begin(m_before), std::end(m_before), std::begin(state));
+        for (const int key : keys) {
+            state[key] = 0x80;
+        }
+        ::SetKeyboardState(state);
+    }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+    ~HeldKeys() { ::SetKeyboardState(m_before); }
+
+private:
+    BYTE m_before[256] = {};
+};
 
 // A parent window that reads the box on each of its EN_UPDATE notifications, as the main
 // dialog does.
@@ -70,6 +92,25 @@ public:  // the steps of a table reach the fixture through a reference
         }
     }
     void Key(WPARAM key) { ::SendMessageA(m_box, WM_KEYDOWN, key, 1); }
+    // The key pressed while the others are held, as the box gets it from the keyboard.
+    void KeyWith(std::initializer_list<int> held, WPARAM key) {
+        const HeldKeys keys(held);
+        Key(key);
+    }
+    // Shift+Insert: Wine's box pastes within its key handling, without WM_PASTE.
+    void ShiftInsert(const std::string& text) {
+        ASSERT_TRUE(testing_support::PutClipboardText(text));
+        KeyWith({VK_SHIFT}, VK_INSERT);
+    }
+    // Ctrl+A selects everything (the box announces it as a change), then a character.
+    void SelectAllAndType(char c) {
+        {
+            const HeldKeys keys({VK_CONTROL});
+            Key('A');
+            ::SendMessageA(m_box, WM_CHAR, 0x01, 1);  // what Ctrl+A translates to
+        }
+        Type(std::string(1, c));
+    }
     void Paste(const std::string& text) {
         ASSERT_TRUE(testing_support::PutClipboardText(text));
         ::SendMessageA(m_box, WM_PASTE, 0, 0);
@@ -230,12 +271,19 @@ TEST_F(InputBoxTest, ALineTooLongToFetchIsReadWhole) {
     EXPECT_EQ(0u, m_input.LineReads());
 }
 
+// Every kind of edit the box takes at the selection, from every way it arrives: typing,
+// Backspace, Delete with and without Shift or Ctrl, pastes (WM_PASTE and Shift+Insert) of
+// texts with every kind of line break (CR LF, a lone LF, a lone CR, the soft break
+// CR CR LF), cut, clear, Ctrl+A and typing, undo.
 TEST_F(InputBoxTest, RandomEditsReadTheWholeText) {
-    std::mt19937 random(1213);
+    constexpr uint32_t kSeed = 1213;
+    SCOPED_TRACE("seed " + std::to_string(kSeed));
+    std::mt19937 random(kSeed);
     SetBoxText(WrappedBase64(40));
     m_read = m_input.ReadText();
-    const char* pastes[] = {"QUJD", "", "a\r\nb", "\r\n", "\x82\xA0", "xyz 123"};
-    for (int step = 0; step < 400; ++step) {
+    const char* pastes[] = {"QUJD", "",   "a\r\nb", "\r\n", "\x82\xA0", "xyz 123",
+                            "\n",   "\r", "a\nb",   "x\ry", "\r\r\n",   "p\r\r\nq"};
+    for (int step = 0; step < 700; ++step) {
         if (step % 50 == 49) {
             SetBoxText(WrappedBase64(1 + random() % 40));  // also clears any Japanese
             m_read = m_input.ReadText();
@@ -244,22 +292,37 @@ TEST_F(InputBoxTest, RandomEditsReadTheWholeText) {
         const size_t at = random() % 3 == 0 ? length : random() % (length + 1);
         const size_t to = std::min(length, at + (random() % 3 == 0 ? random() % 8 : 0));
         Select(at, to);
-        const int action = random() % 10;
+        const int action = random() % 16;
+        const char* paste = pastes[random() % std::size(pastes)];
         std::string log;
         if (action < 4) {
             const std::string typed(1, "QUJD=\r\b\x1A+/"[random() % 10]);
             Type(typed);
             log = "typed " + Hex(typed);
-        } else if (action < 6) {
+        } else if (action < 5) {
             Key(VK_DELETE);
             log = "Delete";
-        } else if (action < 8) {
-            const char* text = pastes[random() % std::size(pastes)];
-            Paste(text);
-            log = "pasted " + Hex(text);
+        } else if (action < 6) {
+            KeyWith({VK_SHIFT}, VK_DELETE);  // the character before the caret, or a cut
+            log = "Shift+Delete";
+        } else if (action < 7) {
+            KeyWith({VK_CONTROL}, VK_DELETE);  // to the line's end
+            log = "Ctrl+Delete";
         } else if (action < 9) {
+            Paste(paste);
+            log = "pasted " + Hex(paste);
+        } else if (action < 11) {
+            ShiftInsert(paste);
+            log = "Shift+Insert of " + Hex(paste);
+        } else if (action < 12) {
             ::SendMessageA(m_box, WM_CUT, 0, 0);
             log = "cut";
+        } else if (action < 13) {
+            ::SendMessageA(m_box, WM_CLEAR, 0, 0);
+            log = "clear";
+        } else if (action < 14) {
+            SelectAllAndType("QUJD"[random() % 4]);
+            log = "Ctrl+A and typed";
         } else {
             ::SendMessageA(m_box, EM_UNDO, 0, 0);
             log = "undo";
@@ -268,7 +331,39 @@ TEST_F(InputBoxTest, RandomEditsReadTheWholeText) {
             << "step " << step << ": " << log << " at " << at << "-" << to << " of " << length;
     }
     // Most edits kept to one line of ASCII text.
-    EXPECT_GT(m_input.LineReads(), 100u);
+    EXPECT_GT(m_input.LineReads(), 150u);
+}
+
+// Shift+Insert reaches the box as a key, not as WM_PASTE: a text that does not fit in the
+// room the limit leaves is refused whole, as WM_PASTE's is; one that fits is pasted.
+TEST_F(InputBoxTest, AnOversizedPasteIsRefusedWholeWhicheverWayItComes) {
+    ::SendMessageA(m_box, EM_SETLIMITTEXT, 1000, 0);
+    const struct {
+        const char* way;
+        void (*paste)(InputBoxTest&);
+    } ways[] = {
+        {"WM_PASTE", [](InputBoxTest& t) { ::SendMessageA(t.m_box, WM_PASTE, 0, 0); }},
+        {"Ctrl+V", [](InputBoxTest& t) { t.Type("\x16"); }},
+        {"Shift+Insert", [](InputBoxTest& t) { t.KeyWith({VK_SHIFT}, VK_INSERT); }},
+        {"Ctrl+Shift+Insert",
+         [](InputBoxTest& t) {
+             t.KeyWith({VK_CONTROL, VK_SHIFT}, VK_INSERT);
+         }},
+    };
+    for (const auto& way : ways) {
+        SetBoxText("QUJD");
+        Select(4, 4);
+        const int updates = m_updates;
+        ASSERT_TRUE(testing_support::PutClipboardText(std::string(997, 'R')));
+        way.paste(*this);
+        EXPECT_EQ(BoxText(m_box), "QUJD") << way.way;
+        EXPECT_EQ(m_updates, updates) << way.way << ": the box changed";
+
+        ASSERT_TRUE(testing_support::PutClipboardText(std::string(996, 'R')));
+        way.paste(*this);
+        EXPECT_EQ(BoxText(m_box), "QUJD" + std::string(996, 'R')) << way.way;
+        EXPECT_EQ(m_read, BoxText(m_box)) << way.way;
+    }
 }
 
 }  // namespace

@@ -320,6 +320,19 @@ TEST_F(OptionDlgTest, NewlineOutsideTheListLeavesNoSelectionAndOkStoresNone) {
     EXPECT_EQ(m_settings.newline, -1);
 }
 
+// An alphabet whose last byte is a lead byte without its trail (only an INI file can hold
+// one) would make the platform read past it; the box shows that byte as "・".
+TEST_F(OptionDlgTest, AnAlphabetEndingInALoneLeadByteShowsItAsTheMiddleDot) {
+    m_settings.chars = std::string(kStandard, 64) + "\x82";
+    std::string shown;
+    const INT_PTR result = ModalRun().Run(&m_settings, [&](HWND dialog, HWND) {
+        shown = testing_support::WindowText(::GetDlgItem(dialog, IDC_EDIT_CHARS));
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(Hex(shown), Hex(std::string(kStandard, 64) + "\x81\x45"));
+}
+
 // Outside the Japanese user locale the up-down control may group with another separator
 // than the one the dialog writes; what either wrote reads back.
 TEST_F(OptionDlgTest, LineLengthReadsBackUnderAnotherUserSeparator) {

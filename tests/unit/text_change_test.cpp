@@ -171,6 +171,61 @@ TEST(ReplacementPays, WhenAQuarterOfTheLargerTextIsKept) {
     }
 }
 
+// A long run of lead-valued bytes in both texts, as decoding "A", a run of 0x81 and "B"
+// gives; typing at the start makes the first byte a lead byte too, so the pairing in the
+// run differs between the texts all the way to its end. Placing the cut must look at each
+// byte a bounded number of times, not walk the run back again at every step.
+TEST(FindTextChange, LooksAtEachByteOfALongLeadRunABoundedNumberOfTimes) {
+    const std::string run(size_t{1} << 20, '\x81');
+    const size_t n = run.size();
+    const struct {
+        const char* name;
+        std::string a, b;
+        TextChange expected;
+    } cases[] = {
+        // An even run: the last lead byte of the new one pairs with the "B".
+        {"the first byte becomes a lead byte",
+         "A" + run + "B",
+         "\x81" + run + "B",
+         {0, n + 2, n + 2}},
+        {"the first byte stops being one", "\x81" + run + "B", "A" + run + "B", {0, n + 2, n + 2}},
+        {"an odd run keeps its end",
+         "A" + run +
+             "\x81"
+             "BC",
+         "\x81" + run +
+             "\x81"
+             "BC",
+         {0, n + 3, n + 3}},
+        {"a byte inserted before the run", "A" + run + "B", "AC" + run + "B", {1, 1, 2}},
+        {"the run ends the texts", "A" + run, "\x81" + run, {0, n + 1, n + 1}},
+    };
+    for (const auto& c : cases) {
+        size_t leadTests = 0;
+        const TextChange change = FindTextChange(c.a, c.b, &leadTests);
+        EXPECT_EQ(change, c.expected) << c.name << ": got " << Describe(change);
+        EXPECT_LE(leadTests, 2 * (c.a.size() + c.b.size())) << c.name;
+    }
+}
+
+TEST(WithLoneLeadByteShown, ReplacesOnlyALeadByteThatEndsTheTextAlone) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"", ""},
+        {"ABC", "ABC"},
+        {"ABC\x82", "ABC\x81\x45"},
+        {"\xFC", "\x81\x45"},
+        {"\x81\x81", "\x81\x81"},              // one character
+        {"\x81\x81\x81", "\x81\x81\x81\x45"},  // a pair, then a lone lead byte
+        {"\x93\xFA", "\x93\xFA"},              // 日
+        {"a\xB1", "a\xB1"},                    // a half-width katakana stands alone
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Hex(WithLoneLeadByteShown(c.text)), Hex(c.shown)) << Hex(c.text);
+    }
+}
+
 // An edit read back from the one line that holds it; the old text is what the box held.
 TEST(ApplyEditedLine, SplicesTheLineIntoTheOldTextOrRefusesWithTheTextUnchanged) {
     const struct {
