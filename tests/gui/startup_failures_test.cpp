@@ -305,7 +305,7 @@ std::vector<RunCase> Cases() {
          Untouched()},
         {"a busy clipboard as output", [](Scene&) { return std::wstring(L"-e -t:QUJD -c -q"); },
          kFailed, Untouched(), kUntouched, nullptr, true},
-        {"an empty output for the clipboard", [](Scene&) { return std::wstring(L"-c -q"); },
+        {"an empty output for the clipboard", [](Scene&) { return std::wstring(L"-e -c -q"); },
          kFailed, Untouched()},
         {"the output file written, the clipboard busy",
          [](Scene& s) { return L"-t:QUJD -o:" + s.Arg(L"existing.txt") + L" -c -q"; }, kFailed,
@@ -398,6 +398,73 @@ TEST(StartupFailures, EachRunReportsWhatItCouldNotDoAndChangesNothingItFailedAt)
         SCOPED_TRACE(c.name);
         RunOneCase(c);
     }
+}
+
+// ---- Without q the window opens ---------------------------------------------------------
+
+// The window's title as it is drawn: the text stored in the window, not its text in the
+// ANSI code page that WM_GETTEXT to this ANSI window would give.
+std::wstring DrawnTitle(HWND window) {
+    wchar_t title[2048] = {};
+    InternalGetWindowText(window, title, 2048);
+    return title;
+}
+
+TEST(StartupFailures, WithoutQTheWindowOpensAndTheWayItIsClosedGivesTheExitCode) {
+    ASSERT_NO_FATAL_FAILURE(PutClipboardTextToStay(kUntouched));
+    const struct {
+        UINT command;
+        DWORD exitCode;
+    } kClosings[] = {{IDOK, 1}, {IDCANCEL, 2}};
+    for (const auto& closing : kClosings) {
+        Scene scene;
+        gui::LaunchOptions options;
+        options.wideArguments =
+            L"-e -i:" + scene.Arg(L"missing.bin") + L" -o:" + scene.Arg(L"existing.txt") + L" -c";
+        gui::QuorvelProcess app(options);
+        ASSERT_TRUE(app.WaitUntilShown()) << "no window";
+        EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_OUTPUT)), "");
+        EXPECT_TRUE(gui::IsChecked(app.Control(IDC_RADIO_ENCODE)));
+        EXPECT_EQ(DrawnTitle(app.Dialog()), L"Quorvel v1.10");
+        PostMessageA(app.Dialog(), WM_COMMAND, closing.command, 0);
+        DWORD exitCode = 99;
+        ASSERT_TRUE(app.WaitForExit(&exitCode));
+        EXPECT_EQ(exitCode, closing.exitCode);
+        EXPECT_EQ(scene.Read(L"existing.txt"), kExisting);
+        EXPECT_EQ(ClipboardText(), kUntouched);
+    }
+}
+
+// ---- A file named by the whole command line ----------------------------------------------
+
+// The ANSI command line spells café.txt as cafe.txt: the wide one names the file.
+// (Outside the test macros, which spell their arguments in the ANSI code page.)
+const wchar_t kFarName[] = L"café 😀 한.txt";
+
+TEST(CommandLineFile, ANameTheCodePageCannotSpellLoadsThatFileAndNotItsLookAlike) {
+    Scene scene;
+    scene.Write(kFarName, "accented");
+    const std::wstring path = scene.Path(kFarName);
+    for (const std::wstring& tail : {path, Quoted(path)}) {
+        gui::LaunchOptions options;
+        options.wideArguments = tail;
+        gui::QuorvelProcess app(options);
+        ASSERT_TRUE(app.WaitUntilReady()) << "no window";
+        EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_INPUT)), "accented");
+        EXPECT_EQ(DrawnTitle(app.Dialog()), path + L" - Quorvel v1.10");
+    }
+}
+
+// A missing cafè.txt is not the existing cafe.txt that its ANSI spelling names: refused.
+TEST(CommandLineFile, ANameThatOnlyItsAnsiSpellingFindsIsRefused) {
+    Scene scene;
+    gui::LaunchOptions options;
+    options.wideArguments = scene.Path(L"cafè.txt");
+    gui::QuorvelProcess app(options);
+    ASSERT_TRUE(app.WaitUntilReady()) << "no window";
+    EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_INPUT)), "");
+    EXPECT_EQ(DrawnTitle(app.Dialog()), L"Quorvel v1.10");
+    EXPECT_EQ(scene.Read(L"cafe.txt"), kNamesake);
 }
 
 }  // namespace
