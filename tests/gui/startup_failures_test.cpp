@@ -177,15 +177,27 @@ private:
     std::vector<testing_support::UniqueHandle> locks_;
 };
 
-// A path of exactly `bytes` bytes in the ANSI code page, in a folder of the scene: a
-// Japanese folder (two bytes a character) holding the file, both made as the case needs.
+// A path of exactly `bytes` bytes in the ANSI code page, in a folder of the scene: two
+// Japanese folders (two bytes a character) holding the file, made by the case. Each name
+// stays under 255 bytes in UTF-8: Wine cuts a longer Unix name short without a word.
 std::wstring LongName(const Scene& scene, size_t bytes, const std::wstring& fileName) {
     const int folderBytes =
         WideCharToMultiByte(CP_ACP, 0, scene.Folder().c_str(), -1, nullptr, 0, nullptr, nullptr) -
         1;
-    // folder \ 長…長 \ fileName (ASCII)
-    const size_t rest = bytes - static_cast<size_t>(folderBytes) - 2 - fileName.size();
-    return std::wstring(rest / 2, L'長') + (rest % 2 != 0 ? L"x" : L"") + L"\\" + fileName;
+    // folder \ 長…長 \ 長…長 \ fileName (ASCII)
+    const size_t rest = bytes - static_cast<size_t>(folderBytes) - 3 - fileName.size();
+    const size_t first = rest / 4;
+    const size_t second = rest / 2 - first;
+    return std::wstring(first, L'長') + L"\\" + std::wstring(second, L'長') +
+           (rest % 2 != 0 ? L"x" : L"") + L"\\" + fileName;
+}
+
+// Makes the folders of a path relative to the scene.
+void MakeFolders(const Scene& scene, const std::wstring& name) {
+    for (size_t slash = name.find(L'\\'); slash != std::wstring::npos;
+         slash = name.find(L'\\', slash + 1)) {
+        CreateDirectoryW(gui::Extended(scene.Path(name.substr(0, slash))).c_str(), nullptr);
+    }
 }
 
 // For failure messages.
@@ -267,8 +279,7 @@ std::vector<RunCase> Cases() {
         {"a missing input named by a 300-byte path",
          [](Scene& s) {
              const std::wstring name = LongName(s, 300, L"missing.bin");
-             CreateDirectoryW(gui::Extended(s.Path(name.substr(0, name.find(L'\\')))).c_str(),
-                              nullptr);
+             MakeFolders(s, name);
              return L"-e -i:" + s.Arg(name) + L" -o:" + s.Arg(L"existing.txt") + L" -q";
          },
          kFailed, Untouched({{L"(long folder)", "(folder)"}})},
@@ -336,8 +347,7 @@ std::vector<RunCase> Cases() {
         {"an input named by a 300-byte path",
          [](Scene& s) {
              const std::wstring name = LongName(s, 300, L"in.bin");
-             CreateDirectoryW(gui::Extended(s.Path(name.substr(0, name.find(L'\\')))).c_str(),
-                              nullptr);
+             MakeFolders(s, name);
              s.Write(name, "long way");
              return L"-e -i:" + s.Arg(name) + L" -o:" + s.Arg(L"existing.txt") + L" -q";
          },
@@ -402,14 +412,6 @@ TEST(StartupFailures, EachRunReportsWhatItCouldNotDoAndChangesNothingItFailedAt)
 
 // ---- Without q the window opens ---------------------------------------------------------
 
-// The window's title as it is drawn: the text stored in the window, not its text in the
-// ANSI code page that WM_GETTEXT to this ANSI window would give.
-std::wstring DrawnTitle(HWND window) {
-    wchar_t title[2048] = {};
-    InternalGetWindowText(window, title, 2048);
-    return title;
-}
-
 TEST(StartupFailures, WithoutQTheWindowOpensAndTheWayItIsClosedGivesTheExitCode) {
     ASSERT_NO_FATAL_FAILURE(PutClipboardTextToStay(kUntouched));
     const struct {
@@ -425,7 +427,7 @@ TEST(StartupFailures, WithoutQTheWindowOpensAndTheWayItIsClosedGivesTheExitCode)
         ASSERT_TRUE(app.WaitUntilShown()) << "no window";
         EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_OUTPUT)), "");
         EXPECT_TRUE(gui::IsChecked(app.Control(IDC_RADIO_ENCODE)));
-        EXPECT_EQ(DrawnTitle(app.Dialog()), L"Quorvel v1.10");
+        EXPECT_EQ(gui::DrawnText(app.Dialog()), L"Quorvel v1.10");
         PostMessageA(app.Dialog(), WM_COMMAND, closing.command, 0);
         DWORD exitCode = 99;
         ASSERT_TRUE(app.WaitForExit(&exitCode));
@@ -451,7 +453,7 @@ TEST(CommandLineFile, ANameTheCodePageCannotSpellLoadsThatFileAndNotItsLookAlike
         gui::QuorvelProcess app(options);
         ASSERT_TRUE(app.WaitUntilReady()) << "no window";
         EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_INPUT)), "accented");
-        EXPECT_EQ(DrawnTitle(app.Dialog()), path + L" - Quorvel v1.10");
+        EXPECT_EQ(gui::DrawnText(app.Dialog()), path + L" - Quorvel v1.10");
     }
 }
 
@@ -463,7 +465,7 @@ TEST(CommandLineFile, ANameThatOnlyItsAnsiSpellingFindsIsRefused) {
     gui::QuorvelProcess app(options);
     ASSERT_TRUE(app.WaitUntilReady()) << "no window";
     EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_INPUT)), "");
-    EXPECT_EQ(DrawnTitle(app.Dialog()), L"Quorvel v1.10");
+    EXPECT_EQ(gui::DrawnText(app.Dialog()), L"Quorvel v1.10");
     EXPECT_EQ(scene.Read(L"cafe.txt"), kNamesake);
 }
 

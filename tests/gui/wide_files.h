@@ -121,4 +121,19 @@ private:
     std::wstring path_;
 };
 
+// A window's text as it is drawn: the text stored in the window, not the ANSI code page's
+// spelling that WM_GETTEXT to an ANSI window gives.
+inline std::wstring DrawnText(HWND window) {
+    wchar_t text[4096] = {};
+    InternalGetWindowText(window, text, 4096);
+    return text;
+}
+
+// Sets a control's text, in another process too, as wide text.
+inline void SetTextW(HWND window, const std::wstring& text) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                        15000, &result);
+}
+
 }  // namespace gui
