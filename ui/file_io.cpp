@@ -90,28 +90,43 @@ HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path) {
     return INVALID_HANDLE_VALUE;
 }
 
-// The target is one that the save may replace: an existing file must be writable now.
-bool MayReplace(const std::wstring& target, bool* exists) {
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    *exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!*exists) {
+// The target is one that the save may replace: an existing file must be one we may write
+// and rename over now. `attributes` is INVALID_FILE_ATTRIBUTES for a new file.
+bool MayReplace(const std::wstring& target, DWORD* attributes) {
+    *attributes = ::GetFileAttributesW(target.c_str());
+    if (*attributes == INVALID_FILE_ATTRIBUTES) {
         return true;
     }
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    if ((*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         return false;
     }
-    // A file locked against writing, or one we may not write, stays as it is.
-    const FileHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+    // A file locked against writing, or against being replaced (held open without delete
+    // sharing), or one we may not write, stays as it is. Checked before anything is
+    // written: Wine's ReplaceFileW leaves the target's moved-aside copy (rf*.tmp) behind
+    // when the replacement then fails.
+    const FileHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.IsOpen();
 }
 
-// The written file takes the target's name. ReplaceFileW keeps the target's attributes
-// and security where the platform supports it; a rename is the fallback and the way for
-// a new file.
+// The attributes a user gave the target, carried by the new file: ReplaceFileW keeps them
+// on Windows, a rename (and Wine's ReplaceFileW) does not.
+void TakeAttributes(const std::wstring& written, DWORD targetAttributes) {
+    const DWORD kept =
+        targetAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (kept != 0) {
+        ::SetFileAttributesW(written.c_str(), kept);
+    }
+}
+
+// The written file takes the target's name. ReplaceFileW keeps the target's security and
+// creation time where the platform supports it; a rename is the fallback and the way for
+// a new file. Wine's ReplaceFileW works on paths shorter than MAX_PATH only.
 bool PutInPlace(const std::wstring& written, const std::wstring& target, bool targetExists) {
-    if (targetExists && ::ReplaceFileW(target.c_str(), written.c_str(), nullptr,
-                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    if (targetExists && target.size() < MAX_PATH &&
+        ::ReplaceFileW(target.c_str(), written.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                       nullptr, nullptr)) {
         return true;
     }
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (targetExists ? MOVEFILE_REPLACE_EXISTING : 0);
@@ -177,10 +192,11 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
         return false;
     }
     const std::wstring target = LongPath(FullPath(path));
-    bool exists = false;
-    if (!MayReplace(target, &exists)) {
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    if (!MayReplace(target, &attributes)) {
         return false;
     }
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     std::wstring scratch;
     FileHandle file(CreateScratchFile(FolderOf(target), &scratch));
     if (!file.IsOpen()) {
@@ -190,6 +206,9 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
     // file or the whole new one, never a cut-off one.
     const bool written =
         WriteExactly(file.Get(), data, size) && ::FlushFileBuffers(file.Get()) && file.Close();
+    if (written && exists) {
+        TakeAttributes(scratch, attributes);
+    }
     if (written && PutInPlace(scratch, target, exists)) {
         return true;
     }
