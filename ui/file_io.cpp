@@ -80,7 +80,7 @@ HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t name[48];
         ::wsprintfW(name, L"~qv%lx-%x.tmp", ::GetCurrentProcessId(), ++counter);
-        *path = folder + name;
+        *path = LongPath(folder + name);
         const HANDLE file = ::CreateFileW(path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) {

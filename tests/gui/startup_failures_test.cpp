@@ -170,11 +170,19 @@ public:
         return gui::ReadWide(Path(name), &bytes) ? bytes : "(no file)";
     }
     std::set<std::wstring> Names() const { return gui::Listing(folder_.Path()); }
+    // A file in a subfolder that must hold these bytes afterwards, beside one other file.
+    void ExpectDeep(const std::wstring& name, const std::string& bytes) {
+        deepFiles_.emplace_back(name, bytes);
+    }
+    const std::vector<std::pair<std::wstring, std::string>>& DeepFiles() const {
+        return deepFiles_;
+    }
     const std::wstring& Folder() const { return folder_.Path(); }
 
 private:
     WideFolder folder_;
     std::vector<testing_support::UniqueHandle> locks_;
+    std::vector<std::pair<std::wstring, std::string>> deepFiles_;
 };
 
 // A path of exactly `bytes` bytes in the ANSI code page, in a folder of the scene: two
@@ -353,6 +361,20 @@ std::vector<RunCase> Cases() {
          },
          kDone,
          Untouched({{L"existing.txt", Encoded("long way")}, {L"(long folder)", "(folder)"}})},
+        {"paths of more than MAX_PATH characters, in and out",
+         [](Scene& s) {
+             std::wstring name;
+             while (s.Path(name).size() < MAX_PATH + 20) {
+                 name += std::wstring(60, L'd') + L"\\";
+             }
+             MakeFolders(s, name + L"in.txt");
+             s.Write(name + L"in.txt", "deep");
+             s.Write(name + L"out.txt", "old");
+             s.ExpectDeep(name + L"out.txt", Encoded("deep"));
+             return L"-e -i:" + s.Arg(name + L"in.txt") + L" -o:" + s.Arg(name + L"out.txt") +
+                    L" -q";
+         },
+         kDone, Untouched({{L"(long folder)", "(folder)"}})},
     };
 }
 
@@ -398,6 +420,11 @@ void RunOneCase(const RunCase& c) {
         }
     }
     EXPECT_EQ(scene.Names(), expectedNames) << "a file missing or a stray one";
+    for (const auto& deep : scene.DeepFiles()) {
+        EXPECT_EQ(scene.Read(deep.first), deep.second);
+        const std::wstring folder = deep.first.substr(0, deep.first.rfind(L'\\'));
+        EXPECT_EQ(gui::Listing(scene.Path(folder)).size(), 2u) << "a stray file";
+    }
     const std::string clipboard = ClipboardText();
     EXPECT_EQ(clipboard, c.clipboardAfter != nullptr ? c.clipboardAfter : c.clipboardBefore)
         << Hex(clipboard);
