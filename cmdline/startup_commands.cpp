@@ -2,8 +2,6 @@
 // names a file to load, holds options to run, or is text for the input box.
 #include <windows.h>
 
-#include <shlwapi.h>
-
 #include <exception>
 #include <new>
 #include <string>
@@ -15,6 +13,7 @@
 #include "core/conversion.h"
 #include "settings/codepage.h"
 #include "ui/clipboard.h"
+#include "ui/file_io.h"
 #include "ui/main_dlg.h"
 
 namespace {
@@ -26,20 +25,42 @@ std::string Ansi(const std::wstring& text) {
 }  // namespace
 
 bool CMainDlg::HandleCommandLine() {
-    const std::string& commandLine = m_settings->commandLine;
-    // As given first, then without its quotes: a quoted path with spaces is found too.
-    const std::string unquoted = boost::erase_all_copy(commandLine, "\"");
-    for (const std::string* path : {&commandLine, &unquoted}) {
-        if (::PathFileExistsA(path->c_str())) {
-            LoadFile(*path);
-            return false;
-        }
+    if (LoadCommandLineFile()) {
+        return false;
     }
+    const std::string& commandLine = m_settings->commandLine;
     if (HoldsStartupTrigger(commandLine)) {
         RunStartupCommands();
         return true;
     }
     SetInputText(commandLine.c_str());
+    return false;
+}
+
+// The command line names a file, as given or without its quotes (a quoted path with
+// spaces): loaded, or refused with a beep. The wide tail holds the name itself. The ANSI
+// tail spells a character that its code page lacks as a look-alike, so a file that only
+// the ANSI tail names is another file than the one the user named: it stays untouched.
+// True when the command line named a file either way.
+bool CMainDlg::LoadCommandLineFile() {
+    const std::wstring& wide = m_wideCommandLine;
+    const std::wstring wideUnquoted = boost::erase_all_copy(wide, L"\"");
+    for (const std::wstring* path : {&wide, &wideUnquoted}) {
+        if (FileExists(*path)) {
+            if (!LoadFile(*path)) {
+                ::MessageBeep(MB_ICONWARNING);
+            }
+            return true;
+        }
+    }
+    const std::string& ansi = m_settings->commandLine;
+    const std::string ansiUnquoted = boost::erase_all_copy(ansi, "\"");
+    for (const std::string* path : {&ansi, &ansiUnquoted}) {
+        if (FileExists(ToWide(*path, kAnsiCodePage))) {
+            ::MessageBeep(MB_ICONWARNING);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -57,6 +78,7 @@ void CMainDlg::RunStartupCommands() {
     } catch (const std::bad_alloc&) {
         // Out of memory part-way. Saving, copying or closing now would pass off a result
         // that was never made, so the window opens as it stands.
+        m_startupCommandFailed = true;
         m_inputBoxUnseen = false;
         m_outputBoxUnseen = false;
         ::MessageBeep(MB_ICONWARNING);
@@ -79,18 +101,7 @@ void CMainDlg::RunParsedCommands(const StartupOptions& options) {
     m_inputBoxUnseen = options.quit;
     m_outputBoxUnseen = options.quit && !options.copyOutput;
 
-    // A non-empty text hides the clipboard and the file, the clipboard hides the file.
-    if (!options.text.empty()) {
-        m_inputFromFile = false;
-        SetInputText(Ansi(options.text).c_str());
-    } else if (options.clipboardInput) {
-        m_inputFromFile = false;
-        SetInputText(GetClipboardText().c_str());
-    } else if (!options.inputPath.empty()) {
-        // Set first: a missing file leaves an empty input, and the box is not read.
-        m_inputFromFile = true;
-        LoadFile(Ansi(options.inputPath));
-    }
+    const bool inputHad = TakeStartupInput(options);
 
     // Setting the input box above raised no input-change conversion: this is the only one.
     if (options.encode) {
@@ -105,17 +116,59 @@ void CMainDlg::RunParsedCommands(const StartupOptions& options) {
         CheckDlgButton(IDC_RADIO_DECODE, BST_CHECKED);
     }
 
-    // Failures to save or to copy are silent; what follows still runs.
-    if (!options.outputPath.empty()) {
-        SaveOutput(Ansi(options.outputPath));
-    }
-    if (options.copyOutput) {
-        std::string text = GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
-        ConvertNewlines(text, m_settings->newline);
-        SetClipboardText(text);
+    // An input that could not be had gives no output: the output file and the clipboard
+    // keep what they hold, not an empty result that would pass for the conversion's.
+    if (!inputHad || !WriteStartupOutputs(options)) {
+        m_startupCommandFailed = true;
+        if (!options.quit) {
+            ::MessageBeep(MB_ICONWARNING);  // as a failed Save does
+        }
     }
 
     if (options.quit) {
         DestroyWindow();  // writes the settings; window creation then yields no window
     }
+}
+
+// A non-empty text hides the clipboard and the file, the clipboard hides the file. False
+// when the input asked for cannot be had: the clipboard holds no text or cannot be opened,
+// the file is missing or cannot be read whole. The input is then empty.
+bool CMainDlg::TakeStartupInput(const StartupOptions& options) {
+    if (!options.text.empty()) {
+        m_inputFromFile = false;
+        SetInputText(Ansi(options.text).c_str());
+        return true;
+    }
+    if (options.clipboardInput) {
+        m_inputFromFile = false;
+        const std::string text = GetClipboardText();
+        SetInputText(text.c_str());
+        return !text.empty();
+    }
+    if (!options.inputPath.empty()) {
+        // Set first: the conversion reads the file's bytes, and no box, even when none came.
+        m_inputFromFile = true;
+        if (LoadFile(options.inputPath)) {
+            return true;
+        }
+        m_input.Release();
+        return false;
+    }
+    return true;
+}
+
+// Writes the output file and the clipboard that were asked for; false when either could
+// not be written. An empty output cannot be put on the clipboard, which would then still
+// hold an earlier text: that copy counts as not done.
+bool CMainDlg::WriteStartupOutputs(const StartupOptions& options) {
+    bool done = true;
+    if (!options.outputPath.empty()) {
+        done = SaveOutput(options.outputPath) && done;
+    }
+    if (options.copyOutput) {
+        std::string text = GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
+        ConvertNewlines(text, m_settings->newline);
+        done = SetClipboardText(text, m_hWnd) && done;
+    }
+    return done;
 }

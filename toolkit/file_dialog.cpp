@@ -2,20 +2,20 @@
 
 namespace tk {
 
-CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName,
-                         DWORD flags, const char* filter)
+CFileDialog::CFileDialog(bool openFileDialog, const wchar_t* defaultExtension,
+                         const wchar_t* fileName, DWORD flags, const wchar_t* filter)
     : m_openFileDialog(openFileDialog),
-      m_defaultExtension(defaultExtension != nullptr ? defaultExtension : "") {
+      m_defaultExtension(defaultExtension != nullptr ? defaultExtension : L"") {
     if (fileName != nullptr) {
-        ::lstrcpynA(m_szFileName, fileName, sizeof m_szFileName);
+        ::lstrcpynW(m_fileName.data(), fileName, static_cast<int>(m_fileName.size()));
     }
     m_ofn.lStructSize = sizeof m_ofn;
     m_ofn.lpstrFilter = filter;
     m_ofn.nFilterIndex = 1;
-    m_ofn.lpstrFile = m_szFileName;
-    m_ofn.nMaxFile = sizeof m_szFileName;
-    m_ofn.lpstrFileTitle = m_szFileTitle;
-    m_ofn.nMaxFileTitle = sizeof m_szFileTitle;
+    m_ofn.lpstrFile = m_fileName.data();
+    m_ofn.nMaxFile = static_cast<DWORD>(m_fileName.size());
+    m_ofn.lpstrFileTitle = m_fileTitle.data();
+    m_ofn.nMaxFileTitle = static_cast<DWORD>(m_fileTitle.size());
     m_ofn.lpstrDefExt = defaultExtension != nullptr ? m_defaultExtension.c_str() : nullptr;
     m_ofn.Flags = flags | OFN_EXPLORER | OFN_ENABLEHOOK;
     m_ofn.lpfnHook = HookProc;
@@ -23,7 +23,7 @@ CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, cons
 
 INT_PTR CFileDialog::DoModal(HWND owner) {
     m_ofn.hwndOwner = owner;
-    const BOOL chosen = m_openFileDialog ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);
+    const BOOL chosen = m_openFileDialog ? ::GetOpenFileNameW(&m_ofn) : ::GetSaveFileNameW(&m_ofn);
     return chosen ? IDOK : IDCANCEL;
 }
 

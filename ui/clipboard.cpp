@@ -6,7 +6,7 @@ namespace {
 
 class OpenedClipboard {
 public:
-    OpenedClipboard() : m_open(::OpenClipboard(nullptr) != FALSE) {}
+    explicit OpenedClipboard(HWND owner = nullptr) : m_open(::OpenClipboard(owner) != FALSE) {}
     ~OpenedClipboard() {
         if (m_open) {
             ::CloseClipboard();
@@ -81,12 +81,12 @@ std::string GetClipboardText() {
     return std::string(text.Bytes(), ::strnlen(text.Bytes(), text.Size()));
 }
 
-bool SetClipboardText(const std::string& text) {
+bool SetClipboardText(const std::string& text, HWND owner) {
     // lstrcpynA counts in int.
     if (text.empty() || text.size() >= 0x7FFFFFFF) {
         return false;
     }
-    OpenedClipboard clipboard;
+    OpenedClipboard clipboard(owner);
     if (!clipboard.IsOpen()) {
         return false;
     }

@@ -11,10 +11,11 @@
 // when it holds no text or another program has it open.
 std::string GetClipboardText();
 
-// Replaces the clipboard's content with the text, up to its first zero byte. False, with
-// the clipboard unchanged, for an empty text, a clipboard another program holds open or
-// memory that cannot be had.
-bool SetClipboardText(const std::string& text);
+// Replaces the clipboard's content with the text, up to its first zero byte, the clipboard
+// opened by `owner` (the platform may refuse the data of a clipboard emptied without an
+// owner). False, with the clipboard unchanged, for an empty text, a clipboard another
+// program holds open or memory that cannot be had.
+bool SetClipboardText(const std::string& text, HWND owner = nullptr);
 
 // A window's whole text, up to its first zero byte.
 std::string GetControlText(HWND window);

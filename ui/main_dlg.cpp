@@ -6,6 +6,7 @@
 
 #include "quorvel_version.h"
 #include "toolkit/app_module.h"
+#include "ui/exit_codes.h"
 #include "ui/input_limits.h"
 #include "ui/option_dlg.h"
 
@@ -96,7 +97,7 @@ LRESULT CMainDlg::OnOptions(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
 
 LRESULT CMainDlg::OnCloseCmd(WORD /*code*/, WORD id, HWND /*control*/) {
     DestroyWindow();
-    ::PostQuitMessage(id);  // IDOK or IDCANCEL becomes the exit code
+    ::PostQuitMessage(id == IDOK ? exit_code::kClosedWithEnter : exit_code::kClosedWithCancel);
     return 0;
 }
 

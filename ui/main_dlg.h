@@ -48,10 +48,11 @@ public:
     // path in the title. Converts nothing. True when the file was loaded. A missing file
     // empties the input buffer and changes nothing else; a file that cannot be read or
     // held whole changes nothing at all.
-    bool LoadFile(const std::string& path);
-    // Writes the output of the current mode as raw bytes: the decoded bytes, or the
-    // encoded text. True when every byte was written.
-    bool SaveOutput(const std::string& path);
+    bool LoadFile(const std::wstring& path);
+    // Puts the output of the current mode as raw bytes in the file's place: the decoded
+    // bytes, or the encoded text. True when every byte was written; otherwise the file is
+    // as it was.
+    bool SaveOutput(const std::wstring& path);
 
     // The start-up decision: loads the file that the command line names, runs the
     // start-up commands it holds, or puts it into the input box. True when start-up
@@ -60,6 +61,12 @@ public:
     // Parses the process command line and runs its options; a parse error is shown in
     // the command-line error box. No exception leaves it.
     void RunStartupCommands();
+    // Whether some start-up command could not do its work: its input could not be had,
+    // an output file was not written whole, or the clipboard could not be set.
+    bool StartupCommandFailed() const { return m_startupCommandFailed; }
+
+    // The command-line tail as wide text; it tells which file an ANSI name stands for.
+    std::wstring m_wideCommandLine;
 
     // Conversion state. m_input's bytes are always followed by at least one zero byte.
     ByteBuffer m_input;                 // the box text, or a loaded file
@@ -85,10 +92,14 @@ private:
     LRESULT OnCopyOutput(WORD code, WORD id, HWND control);
 
     enum class LoadOutcome { kLoaded, kMissing, kRefused };
-    LoadOutcome LoadInputFile(const std::string& path);
-    void LoadFileAndConvert(const std::string& path);
+    LoadOutcome LoadInputFile(const std::wstring& path);
+    void LoadFileAndConvert(const std::wstring& path);
+    void SetTitle(const std::wstring& title);
 
+    bool LoadCommandLineFile();
     void RunParsedCommands(const StartupOptions& options);
+    bool TakeStartupInput(const StartupOptions& options);
+    bool WriteStartupOutputs(const StartupOptions& options);
     void ShowCommandLineError(const char* what);
 
     void SetAppIcons() const;
@@ -99,6 +110,7 @@ private:
     void ShowDecoded(bool asHexDump);
     const char* Alphabet() const;
 
+    bool m_startupCommandFailed = false;
     bool m_writingInput = false;  // the program, not the user, is changing the input box
     COutputBox m_outputBox;       // every text of the output box goes through it
     // Start-up commands that destroy the window before it is first shown leave a box

@@ -22,6 +22,20 @@ const unsigned char* SkipProgramPath(const unsigned char* p) {
     return p;
 }
 
+bool IsBlank(wchar_t c) {
+    return c != L'\0' && c <= L' ';
+}
+
+const wchar_t* SkipProgramPath(const wchar_t* p) {
+    bool quoted = false;
+    for (; *p != L'\0' && (quoted || !IsBlank(*p)); ++p) {
+        if (*p == L'"') {
+            quoted = !quoted;
+        }
+    }
+    return p;
+}
+
 }  // namespace
 
 std::string CommandLineTail(const char* commandLine) {
@@ -33,6 +47,17 @@ std::string CommandLineTail(const char* commandLine) {
         ++p;
     }
     return std::string(reinterpret_cast<const char*>(p));
+}
+
+std::wstring WideCommandLineTail(const wchar_t* commandLine) {
+    if (commandLine == nullptr) {
+        return std::wstring();
+    }
+    const wchar_t* p = SkipProgramPath(commandLine);
+    while (IsBlank(*p)) {
+        ++p;
+    }
+    return std::wstring(p);
 }
 
 int StartupShowCommand() {

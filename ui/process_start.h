@@ -8,6 +8,8 @@
 // it, so a trail byte that looks like a quote or a blank does not count as one.
 // Null gives "".
 std::string CommandLineTail(const char* commandLine);
+// The same tail of the wide process command line, by the same rules.
+std::wstring WideCommandLineTail(const wchar_t* commandLine);
 
 // The show state that the starting process asked for, or SW_SHOWDEFAULT.
 int StartupShowCommand();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Creates the main window and runs the message loop; returns the process exit code:
-// the command that closed the window (IDOK 1, IDCANCEL 2), or 0 when no window
-// remained after creation. `commandLine` is the command-line tail.
-int Run(const char* commandLine, int showCommand);
+// Creates the main window and runs the message loop; returns the process exit code (the
+// meanings are in ui/exit_codes.h). `commandLine` is the command-line tail as ANSI text,
+// `wideCommandLine` the same tail as the process received it in wide text.
+int Run(const char* commandLine, const wchar_t* wideCommandLine, int showCommand);

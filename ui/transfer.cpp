@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <shellapi.h>
-#include <shlwapi.h>
 
 #include <new>
 
 #include "core/hexdump.h"
+#include "settings/codepage.h"
 #include "toolkit/file_dialog.h"
 #include "toolkit/wait_cursor.h"
 #include "ui/clipboard.h"
@@ -18,7 +18,7 @@
 namespace {
 
 // One filter entry: description and pattern, each ended by a zero, then the list's end.
-const char kAllFilesFilter[] = "すべてのファイル (*.*)\0*.*\0";
+const wchar_t kAllFilesFilter[] = L"すべてのファイル (*.*)\0*.*\0";
 
 // Frees the drop handle however the handler ends.
 class DropHandle {
@@ -28,11 +28,12 @@ public:
     DropHandle(const DropHandle&) = delete;
     DropHandle& operator=(const DropHandle&) = delete;
 
-    // Whole however long: a cut path could name another file.
-    std::string FirstFile() const {
-        const UINT length = ::DragQueryFileA(m_drop, 0, nullptr, 0);
-        std::string name(length + 1, '\0');
-        name.resize(::DragQueryFileA(m_drop, 0, &name[0], length + 1));
+    // Whole however long, and wide: a cut path or one in the ANSI code page could name
+    // another file.
+    std::wstring FirstFile() const {
+        const UINT length = ::DragQueryFileW(m_drop, 0, nullptr, 0);
+        std::wstring name(length + 1, L'\0');
+        name.resize(::DragQueryFileW(m_drop, 0, &name[0], length + 1));
         return name;
     }
 
@@ -44,9 +45,9 @@ private:
 
 // The file and its shown text are prepared whole before the dialog changes, so a file
 // that cannot be read or held leaves everything as it was.
-CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::string& path) {
+CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path) {
     const tk::CWaitCursor wait;
-    if (!::PathFileExistsA(path.c_str())) {
+    if (!FileExists(path)) {
         m_input.Release();
         return LoadOutcome::kMissing;
     }
@@ -56,21 +57,21 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::string& path) {
     if (!ReadWholeFile(path, shown ? kMaxInputText : kMaxUnshownFile, &bytes)) {
         return LoadOutcome::kRefused;
     }
-    std::string title;
+    std::wstring title;
     std::string dump;
     const bool binary = shown && IsBinary(bytes.data(), bytes.size());
     if (binary && HexDumpLength(bytes.size()) > kMaxInputText) {
         return LoadOutcome::kRefused;
     }
     try {
-        title = path + " - " + g_appTitle;
+        title = path + L" - " + ToWide(g_appTitle, kAnsiCodePage);
         if (binary) {
             dump = HexDump(bytes.data(), bytes.size());
         }
     } catch (const std::bad_alloc&) {
         return LoadOutcome::kRefused;
     }
-    SetWindowTextA(title.c_str());
+    SetTitle(title);
     if (shown) {
         // A text file shows up to its first zero byte, which ends the bytes in any case.
         SetInputText(binary ? dump.c_str() : reinterpret_cast<const char*>(bytes.data()));
@@ -80,11 +81,17 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::string& path) {
     return LoadOutcome::kLoaded;
 }
 
-bool CMainDlg::LoadFile(const std::string& path) {
+// The window is an ANSI one: text sent to it as a message would pass through the ANSI
+// code page and lose what it cannot spell. The default handler stores the title as it is.
+void CMainDlg::SetTitle(const std::wstring& title) {
+    ::DefWindowProcW(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.c_str()));
+}
+
+bool CMainDlg::LoadFile(const std::wstring& path) {
     return LoadInputFile(path) == LoadOutcome::kLoaded;
 }
 
-void CMainDlg::LoadFileAndConvert(const std::string& path) {
+void CMainDlg::LoadFileAndConvert(const std::wstring& path) {
     if (LoadInputFile(path) == LoadOutcome::kRefused) {
         ::MessageBeep(MB_ICONWARNING);
         return;
@@ -92,17 +99,18 @@ void CMainDlg::LoadFileAndConvert(const std::string& path) {
     ConvertInput();
 }
 
-bool CMainDlg::SaveOutput(const std::string& path) {
+bool CMainDlg::SaveOutput(const std::wstring& path) {
     const tk::CWaitCursor wait;
     if (m_settings->mode != 0) {
-        return WriteWholeFile(path, m_decoded.data(), m_decoded.size());
+        return ReplaceFileContents(path, m_decoded.data(), m_decoded.size());
     }
-    return WriteWholeFile(path, m_output.data(), m_output.size());
+    return ReplaceFileContents(path, m_output.data(), m_output.size());
 }
 
 LRESULT CMainDlg::OnLoad(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     tk::CFileDialog dialog(
-        true, "*", "", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING,
+        true, L"*", L"",
+        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING,
         kAllFilesFilter);
     if (dialog.DoModal(::GetActiveWindow()) == IDOK) {
         LoadFileAndConvert(dialog.FileName());
@@ -112,7 +120,7 @@ LRESULT CMainDlg::OnLoad(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
 
 LRESULT CMainDlg::OnSave(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     tk::CFileDialog dialog(
-        false, nullptr, "",
+        false, nullptr, L"",
         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_CREATEPROMPT | OFN_ENABLESIZING,
         kAllFilesFilter);
     if (dialog.DoModal(::GetActiveWindow()) == IDOK && !SaveOutput(dialog.FileName())) {
@@ -122,7 +130,7 @@ LRESULT CMainDlg::OnSave(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
 }
 
 LRESULT CMainDlg::OnDropFiles(WPARAM drop, LPARAM /*lParam*/) {
-    std::string path;
+    std::wstring path;
     {
         const DropHandle files(reinterpret_cast<HDROP>(drop));
         path = files.FirstFile();
@@ -156,7 +164,7 @@ LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
 LRESULT CMainDlg::OnCopyOutput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     const tk::CWaitCursor wait;
     try {
-        SetClipboardText(GetControlText(GetDlgItem(IDC_EDIT_OUTPUT)));
+        SetClipboardText(GetControlText(GetDlgItem(IDC_EDIT_OUTPUT)), m_hWnd);
     } catch (const std::bad_alloc&) {
         ::MessageBeep(MB_ICONWARNING);  // the clipboard keeps what it held
     }

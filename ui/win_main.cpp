@@ -24,7 +24,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*runtimeTa
     tk::g_module.Init(instance);
 
     const std::string tail = CommandLineTail(::GetCommandLineA());
-    const int exitCode = Run(tail.c_str(), StartupShowCommand());
+    const std::wstring wideTail = WideCommandLineTail(::GetCommandLineW());
+    const int exitCode = Run(tail.c_str(), wideTail.c_str(), StartupShowCommand());
 
     tk::g_module.Term();
     ::CoUninitialize();

@@ -2,6 +2,7 @@
 // the dialog is found, the path entered and confirmed, and the save dialog's create and
 // overwrite questions answered.
 #include "tests/gui/quorvel_driver.h"
+#include "tests/gui/wide_files.h"
 
 #include "res/resource.h"
 #include "tests/support/hex.h"
@@ -62,6 +63,29 @@ protected:
                      reinterpret_cast<LPARAM>(app_->Control(button)));
         return WaitForDialog();
     }
+    void EnterPath(HWND dialog, const std::wstring& path) {
+        HWND box = GetDlgItem(dialog, kFileNameBox);
+        ASSERT_NE(box, nullptr);
+        gui::SetTextW(box, path);
+        Press(dialog, IDOK);
+    }
+    // Loads the file through the open dialog.
+    void LoadThroughDialog(const std::wstring& path) {
+        HWND dialog = OpenFileDialog(IDC_BUTTON_LOAD);
+        ASSERT_NE(dialog, nullptr) << "no open dialog";
+        ASSERT_NO_FATAL_FAILURE(EnterPath(dialog, path));
+        ASSERT_TRUE(WaitUntilGone(dialog));
+        ASSERT_TRUE(gui::WaitUntilIdle(app_->Dialog()));
+    }
+    // Saves to the file through the save dialog, answering its questions with Yes.
+    void SaveThroughDialog(const std::wstring& path) {
+        HWND dialog = OpenFileDialog(IDC_BUTTON_SAVE);
+        ASSERT_NE(dialog, nullptr) << "no save dialog";
+        ASSERT_NO_FATAL_FAILURE(EnterPath(dialog, path));
+        AnswerYesIfAsked(dialog);
+        ASSERT_TRUE(WaitUntilGone(dialog));
+        ASSERT_TRUE(gui::WaitUntilIdle(app_->Dialog()));
+    }
     void EnterPath(HWND dialog, const std::string& path) {
         HWND box = GetDlgItem(dialog, kFileNameBox);
         ASSERT_NE(box, nullptr);
@@ -88,6 +112,9 @@ protected:
         ASSERT_TRUE(WaitUntilGone(question));
     }
 
+    // Ends after the program: a file dialog makes the chosen folder the program's current
+    // one, which cannot be removed while the program runs.
+    gui::WideFolder wideFolder_;
     std::unique_ptr<gui::QuorvelProcess> app_;
     gui::TempFolder folder_;
 };
@@ -136,6 +163,68 @@ TEST_F(FileDialogTest, ADroppedFileWithAJapaneseNameIsLoaded) {
     ASSERT_TRUE(gui::DropFiles(app_->Dialog(), {path, folder_.FilePath("other.txt")}));
     EXPECT_EQ(gui::GetText(app_->Dialog()), path + " - Quorvel v1.10");
     EXPECT_EQ(gui::GetText(app_->Control(IDC_EDIT_OUTPUT)), "SGVsbG8=\r\n");
+}
+
+// Names the ANSI code page cannot spell, beside the look-alike that its spelling names.
+const wchar_t kFarName[] = L"café 😀 한.txt";
+const wchar_t kFarOutput[] = L"outé 😀 한.txt";
+const wchar_t kFarDrop[] = L"dropé 한.txt";
+
+TEST_F(FileDialogTest, NamesTheCodePageCannotSpellAreLoadedSavedAndDroppedAsThemselves) {
+    const gui::WideFolder& folder = wideFolder_;
+    ASSERT_TRUE(folder.Made());
+    ASSERT_TRUE(gui::WriteWide(folder.FilePath(L"cafe.txt"), "look-alike"));
+    ASSERT_TRUE(gui::WriteWide(folder.FilePath(L"oute.txt"), "look-alike"));
+    ASSERT_TRUE(gui::WriteWide(folder.FilePath(kFarName), "Hello"));
+    ASSERT_TRUE(gui::WriteWide(folder.FilePath(kFarDrop), "Drop"));
+
+    ASSERT_NO_FATAL_FAILURE(LoadThroughDialog(folder.FilePath(kFarName)));
+    EXPECT_EQ(gui::GetText(app_->Control(IDC_EDIT_INPUT)), "Hello");
+    EXPECT_EQ(gui::DrawnText(app_->Dialog()), folder.FilePath(kFarName) + L" - Quorvel v1.10");
+
+    ASSERT_NO_FATAL_FAILURE(SaveThroughDialog(folder.FilePath(kFarOutput)));
+    std::string saved;
+    EXPECT_TRUE(gui::ReadWide(folder.FilePath(kFarOutput), &saved));
+    EXPECT_EQ(saved, "SGVsbG8=\r\n");
+
+    ASSERT_TRUE(
+        gui::DropFiles(app_->Dialog(), std::vector<std::wstring>{folder.FilePath(kFarDrop)}));
+    EXPECT_EQ(gui::GetText(app_->Control(IDC_EDIT_OUTPUT)), "RHJvcA==\r\n");
+    EXPECT_EQ(gui::DrawnText(app_->Dialog()), folder.FilePath(kFarDrop) + L" - Quorvel v1.10");
+
+    for (const wchar_t* lookAlike : {L"cafe.txt", L"oute.txt"}) {
+        std::string bytes;
+        EXPECT_TRUE(gui::ReadWide(folder.FilePath(lookAlike), &bytes));
+        EXPECT_EQ(bytes, "look-alike");
+    }
+    EXPECT_EQ(gui::Listing(folder.Path()).size(), 5u) << "a stray file";
+}
+
+// A path of 300 bytes in the ANSI code page: more than MAX_PATH bytes, fewer characters.
+// Its folder and file names stay under 255 bytes in UTF-8, which Wine's Unix side takes.
+TEST_F(FileDialogTest, ALongJapanesePathIsLoadedAndSavedThroughTheDialogs) {
+    const gui::WideFolder& folder = wideFolder_;
+    ASSERT_TRUE(folder.Made());
+    const int folderBytes =
+        WideCharToMultiByte(CP_ACP, 0, folder.Path().c_str(), -1, nullptr, 0, nullptr, nullptr) - 1;
+    const std::wstring subfolder = folder.FilePath(std::wstring(60, L'漢'));
+    ASSERT_TRUE(CreateDirectoryW(subfolder.c_str(), nullptr));
+    // folder, "\", 60 characters, "\", the name, "i.txt"
+    const size_t nameBytes = 300 - static_cast<size_t>(folderBytes) - 1 - 120 - 1 - 5;
+    const std::wstring stem =
+        subfolder + L"\\" + std::wstring(nameBytes / 2, L'字') + (nameBytes % 2 != 0 ? L"x" : L"");
+    const std::wstring in = stem + L"i.txt";
+    const std::wstring out = stem + L"o.txt";
+    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, in.c_str(), -1, nullptr, 0, nullptr, nullptr), 301);
+    ASSERT_TRUE(gui::WriteWide(in, "Hello"));
+
+    ASSERT_NO_FATAL_FAILURE(LoadThroughDialog(in));
+    EXPECT_EQ(gui::GetText(app_->Control(IDC_EDIT_OUTPUT)), "SGVsbG8=\r\n");
+    EXPECT_EQ(gui::DrawnText(app_->Dialog()), in + L" - Quorvel v1.10");
+    ASSERT_NO_FATAL_FAILURE(SaveThroughDialog(out));
+    std::string saved;
+    EXPECT_TRUE(gui::ReadWide(out, &saved)) << "nothing saved";
+    EXPECT_EQ(saved, "SGVsbG8=\r\n");
 }
 
 }  // namespace

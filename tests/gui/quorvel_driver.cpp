@@ -135,6 +135,47 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
 
 // ---- The program's process --------------------------------------------------------------
 
+bool QuorvelProcess::StartAnsi(const std::string& exe, const LaunchOptions& options,
+                               PROCESS_INFORMATION* info) const {
+    std::string commandLine = "\"" + exe + "\"";
+    if (!options.arguments.empty()) {
+        commandLine += " " + options.arguments;
+    }
+    std::vector<char> writable(commandLine.begin(), commandLine.end());
+    writable.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(options.showCommand);
+    return CreateProcessA(exe.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          folder_.Path().c_str(), &startup, info) != FALSE;
+}
+
+bool QuorvelProcess::StartWide(const std::string& exe, const LaunchOptions& options,
+                               PROCESS_INFORMATION* info) const {
+    const std::wstring wideExe = WideFromAnsi(exe);
+    std::wstring commandLine = L"\"" + wideExe + L"\" " + options.wideArguments;
+    std::vector<wchar_t> writable(commandLine.begin(), commandLine.end());
+    writable.push_back(L'\0');
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(options.showCommand);
+    return CreateProcessW(wideExe.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          WideFromAnsi(folder_.Path()).c_str(), &startup, info) != FALSE;
+}
+
+std::wstring WideFromAnsi(const std::string& text) {
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    if (length > 0) {
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                            length);
+    }
+    return wide;
+}
+
 QuorvelProcess::QuorvelProcess(const LaunchOptions& options) {
     const std::string exe = folder_.FilePath(options.exeName);
     if (!CopyFileA(QuorvelExePath().c_str(), exe.c_str(), FALSE)) {
@@ -144,20 +185,9 @@ QuorvelProcess::QuorvelProcess(const LaunchOptions& options) {
         std::string iniName = options.exeName.substr(0, options.exeName.rfind('.')) + ".ini";
         WriteFileBytes(folder_.FilePath(iniName), *options.iniText);
     }
-    std::string commandLine = "\"" + exe + "\"";
-    if (!options.arguments.empty()) {
-        commandLine += " " + options.arguments;
-    }
-    std::vector<char> writable(commandLine.begin(), commandLine.end());
-    writable.push_back('\0');
-
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = static_cast<WORD>(options.showCommand);
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(exe.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_.Path().c_str(), &startup, &info)) {
+    if (!(options.wideArguments.empty() ? StartAnsi(exe, options, &info)
+                                        : StartWide(exe, options, &info))) {
         return;
     }
     process_ = UniqueHandle(info.hProcess);
@@ -358,17 +388,42 @@ bool WaitUntilIdle(HWND window, DWORD timeoutMs) {
         timeoutMs);
 }
 
-bool DropFiles(HWND window, const std::vector<std::string>& paths, DWORD timeoutMs) {
+namespace {
+
+bool PlaceDrop(HWND window, const std::vector<char>& block, DWORD timeoutMs);
+
+// A DROPFILES block: the header, then each path and its terminating zero, then one zero.
+template <typename Char>
+std::vector<char> DropBlock(const std::vector<std::basic_string<Char>>& paths) {
     std::vector<char> block(sizeof(DROPFILES), '\0');
     auto* header = reinterpret_cast<DROPFILES*>(block.data());
     header->pFiles = sizeof(DROPFILES);
-    header->fWide = FALSE;
-    for (const std::string& path : paths) {
-        block.insert(block.end(), path.begin(), path.end());
-        block.push_back('\0');
+    header->fWide = sizeof(Char) == sizeof(wchar_t);
+    const auto append = [&block](const Char* text, size_t count) {
+        const auto* bytes = reinterpret_cast<const char*>(text);
+        block.insert(block.end(), bytes, bytes + count * sizeof(Char));
+    };
+    const Char zero = 0;
+    for (const auto& path : paths) {
+        append(path.c_str(), path.size() + 1);
     }
-    block.push_back('\0');
+    append(&zero, 1);
+    return block;
+}
 
+}  // namespace
+
+bool DropFiles(HWND window, const std::vector<std::string>& paths, DWORD timeoutMs) {
+    return PlaceDrop(window, DropBlock(paths), timeoutMs);
+}
+
+bool DropFiles(HWND window, const std::vector<std::wstring>& paths, DWORD timeoutMs) {
+    return PlaceDrop(window, DropBlock(paths), timeoutMs);
+}
+
+namespace {
+
+bool PlaceDrop(HWND window, const std::vector<char>& block, DWORD timeoutMs) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     UniqueHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId));
@@ -390,6 +445,8 @@ bool DropFiles(HWND window, const std::vector<std::string>& paths, DWORD timeout
     VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
     return handled;
 }
+
+}  // namespace
 
 void DialogTemplate::Text(const wchar_t* text) {
     for (; *text != 0; ++text) {

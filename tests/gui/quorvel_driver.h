@@ -40,10 +40,13 @@ std::string QuorvelExePath();
 std::string DosPathFromHost(const std::string& path);
 
 bool ReadFileBytes(const std::string& path, std::string* bytes);
+// ANSI text in wide text: exact, as every ANSI character has its wide one.
+std::wstring WideFromAnsi(const std::string& text);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
 struct LaunchOptions {
     std::string arguments;                // the command-line tail
+    std::wstring wideArguments;           // the tail in wide text, used instead when given
     int showCommand = SW_SHOWNORMAL;      // handed over through STARTUPINFO
     std::optional<std::string> iniText;   // written as quorvel.ini before the start
     std::string exeName = "quorvel.exe";  // the copy's name, which names the INI file
@@ -85,6 +88,11 @@ public:
     void Kill();
 
 private:
+    bool StartAnsi(const std::string& exe, const LaunchOptions& options,
+                   PROCESS_INFORMATION* info) const;
+    bool StartWide(const std::string& exe, const LaunchOptions& options,
+                   PROCESS_INFORMATION* info) const;
+
     TempFolder folder_;
     UniqueHandle process_;
     UniqueHandle thread_;
@@ -129,6 +137,8 @@ void PostMouseClick(HWND window);
 // paths, placed in the window's process, sent as WM_DROPFILES (the program frees it
 // with DragFinish). True when the block could be placed and the message was handled.
 bool DropFiles(HWND window, const std::vector<std::string>& paths, DWORD timeoutMs = 120000);
+// The same with the paths in wide text, as the shell drops them.
+bool DropFiles(HWND window, const std::vector<std::wstring>& paths, DWORD timeoutMs = 120000);
 // Returns once the program's thread has handled everything queued before: a message
 // posted now is handled after those, and the sent one that follows only after it.
 bool WaitUntilIdle(HWND window, DWORD timeoutMs = kDefaultTimeoutMs);

@@ -355,8 +355,6 @@ const StartupCase kStartupCases[] = {
      {0, 8, 0},
      kUntouched,
      "aGVsbG8g\r\nd29ybGQ=\r\n"},
-    // An empty output leaves the clipboard as it was.
-    {"-e -c -q", nullptr, true, nullptr, Radio::kNone, "", "", {0, 0, 0}},
     // The clipboard as input: p hides i.
     {"-p -e -c -q", nullptr, true, nullptr, Radio::kNone, "", "", {0, 0, 0}, "hello", "aGVsbG8="},
     {"-p -i:\"C:\\missing.bin\"",
@@ -584,12 +582,13 @@ TEST_F(StartupFilesTest, ALoadedBinaryFileShowsItsHexDumpWhenTheWindowOpens) {
     EXPECT_EQ(Output(), Wrapped(Encoded(bytes), 76));
 }
 
-TEST_F(StartupFilesTest, AMissingInputFileGivesAnEmptyOutput) {
+// The output file keeps what it held: an empty output would pass for the conversion's.
+TEST_F(StartupFilesTest, AMissingInputFileGivesAnEmptyOutputButNoOutputFile) {
     const std::string out = Write("out.txt", "an earlier output");
     EXPECT_EQ(
         RunToEnd("-i:" + Quoted(data_.FilePath("missing.bin")) + " -o:" + Quoted(out) + " -e -q"),
-        0u);
-    EXPECT_EQ(Read(out), "");
+        3u);
+    EXPECT_EQ(Read(out), "an earlier output");
 
     ASSERT_NO_FATAL_FAILURE(Open("-i:" + Quoted(data_.FilePath("missing.bin")) + " -e"));
     EXPECT_EQ(Title(), "Quorvel v1.10");

@@ -21,14 +21,16 @@ pid=$!
 text='hello, 世界'
 expected=$(printf '%s' "$text" | iconv -f UTF-8 -t CP932 | base64 -w 0)
 # Wine takes a new X clipboard over a moment after its owner changes; until then -p finds
-# the old content, so the text is offered again and the command run again.
+# the old content or none (exit code 3: no input), so the text is offered again and the
+# command run again.
 for _ in $(seq 50); do
     printf '%s' "$text" | xclip -selection clipboard -i
     status=0
     (cd "$work" && "$wine_run" ./quorvel.exe -p -e -c -q) || status=$?
-    [ "$status" -eq 0 ] || fail "exit code $status"
+    [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || fail "exit code $status"
     actual=$(xclip -o -selection clipboard 2>/dev/null || true)
     if [ "$actual" = "$expected" ]; then
+        [ "$status" -eq 0 ] || fail "the text was copied, yet exit code $status"
         echo "PASS"
         exit 0
     fi

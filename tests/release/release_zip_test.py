@@ -7,7 +7,7 @@
 One folder quorvel-V/ with quorvel.exe (the built one), readme.txt and license.txt; the
 SHA-256 file beside the zip; the texts in code page 932 with CR LF only; the user guide's
 sections, every start-up option with an example, every exit code and the size limits
-(options and limits as the program itself has them: the command after --facts prints
+(options, limits and exit codes as the program itself has them: the command after --facts prints
 them); an executable without a build time or the build's folder names.
 """
 import argparse
@@ -23,9 +23,6 @@ ARGS = None
 
 SECTIONS = ["概要", "動作環境", "インストールとアンインストール", "使い方", "コマンドライン",
             "制限", "履歴", "著作権"]
-# The program's exit codes: 0 and 3 after the q option (all start-up work done, or not),
-# 1 after Enter (IDOK), 2 after Esc or the close box (IDCANCEL).
-EXIT_CODES = {0, 1, 2, 3}
 
 
 def read_zip():
@@ -98,6 +95,7 @@ class UserGuide(unittest.TestCase):
         facts = [line.split() for line in output.splitlines()]
         cls.triggers = [f[1] for f in facts if f[0] == "trigger"]
         cls.limits = {f[1]: int(f[2]) for f in facts if f[0] == "limit"}
+        cls.exit_codes = {int(f[1]) for f in facts if f[0] == "exit"}
 
     def test_decodes_as_code_page_932_with_cr_lf_only(self):
         self.raw.decode("cp932")  # strict
@@ -136,7 +134,8 @@ class UserGuide(unittest.TestCase):
         body = self.sections["コマンドライン"]
         listed = body[body.index("終了コード:"):]
         codes = {int(m) for m in re.findall(r"(?m)^ {4}(\d+) {2,}\S", listed)}
-        self.assertEqual(codes, EXIT_CODES)
+        self.assertEqual(len(self.exit_codes), 4)
+        self.assertEqual(codes, self.exit_codes)
 
     def test_says_where_the_settings_are_kept_and_the_size_limits(self):
         self.assertIn("quorvel.ini", self.sections["インストールとアンインストール"])

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,23 @@ TEST(CommandLineTail, OfThisProcessIsItsArguments) {
     // never holds the program's path.
     const std::string tail = CommandLineTail(::GetCommandLineA());
     EXPECT_EQ(tail.find("win_ui_tests"), std::string::npos) << tail;
+}
+
+// The wide tail follows the same rules; a wide command line holds no lead bytes, so the
+// cases in plain ASCII carry over as they are.
+TEST(WideCommandLineTail, SkipsProgramPathAndBlanksAsTheAnsiTailDoes) {
+    const auto wide = [](const std::string& ascii) {
+        return std::wstring(ascii.begin(), ascii.end());
+    };
+    for (const TailCase& c : kTailCases) {
+        const std::string line = c.commandLine;
+        if (std::all_of(line.begin(), line.end(), [](char b) { return (b & 0x80) == 0; })) {
+            EXPECT_EQ(WideCommandLineTail(wide(line).c_str()), wide(c.tail)) << c.name;
+        }
+    }
+    EXPECT_EQ(WideCommandLineTail(nullptr), L"");
+    EXPECT_EQ(WideCommandLineTail(L"\"C:\\dir \u00e9\\q.exe\"  caf\u00e9 \U0001F600.txt"),
+              L"caf\u00e9 \U0001F600.txt");
 }
 
 }  // namespace

@@ -23,11 +23,17 @@
 #include "tests/support/same_bytes.h"
 #include "toolkit/app_module.h"
 #include "toolkit/wait_cursor.h"
+#include "settings/codepage.h"
 #include "ui/clipboard.h"
 #include "ui/input_limits.h"
 #include "ui/main_dlg.h"
 
 namespace {
+
+// Paths in these tests are ANSI text, which names a file exactly once made wide.
+std::wstring Wide(const std::string& path) {
+    return ToWide(path, kAnsiCodePage);
+}
 
 std::string WindowText(HWND window) {
     const int length = ::GetWindowTextLengthA(window);
@@ -247,7 +253,7 @@ TEST_F(TransferTest, ALoadedFileIsShownNamedInTheTitleAndEncodedByteForByte) {
     };
     for (const LoadCase& c : cases) {
         const std::string path = WriteFile(c.name, c.bytes);
-        ASSERT_TRUE(m_dialog.LoadFile(path)) << c.name;
+        ASSERT_TRUE(m_dialog.LoadFile(Wide(path))) << c.name;
         EXPECT_TRUE(SameBytes(c.dump ? Dump(c.bytes) : c.boxText, Input())) << c.name;
         EXPECT_EQ(Title(), path + " - Quorvel v1.10") << c.name;
         EXPECT_TRUE(m_dialog.m_inputFromFile) << c.name;
@@ -316,7 +322,7 @@ TEST_F(TransferTest, FileNamesWithSpacesAndJapaneseCharactersLoadDropAndSave) {
     const std::string path = folder + "\\データ 一覧.txt";
     ASSERT_TRUE(gui::WriteFileBytes(path, "日本語のテキスト"));
 
-    ASSERT_TRUE(m_dialog.LoadFile(path));
+    ASSERT_TRUE(m_dialog.LoadFile(Wide(path)));
     EXPECT_EQ(Input(), "日本語のテキスト");
     EXPECT_EQ(Title(), path + " - Quorvel v1.10");
 
@@ -330,7 +336,7 @@ TEST_F(TransferTest, FileNamesWithSpacesAndJapaneseCharactersLoadDropAndSave) {
 
     const std::string saved = folder + "\\出力 ファイル.bin";
     SelectMode(IDC_RADIO_ENCODE);
-    EXPECT_TRUE(m_dialog.SaveOutput(saved));
+    EXPECT_TRUE(m_dialog.SaveOutput(Wide(saved)));
     EXPECT_EQ(FileBytes(saved), Wrapped76(Encoded("日本語のテキスト")));
 
     for (const std::string& file : {path, saved}) {
@@ -340,8 +346,8 @@ TEST_F(TransferTest, FileNamesWithSpacesAndJapaneseCharactersLoadDropAndSave) {
 }
 
 TEST_F(TransferTest, AMissingFileEmptiesTheInputBufferAndLeavesTheRest) {
-    ASSERT_TRUE(m_dialog.LoadFile(WriteFile("a.txt", "abc")));
-    EXPECT_FALSE(m_dialog.LoadFile(m_folder.FilePath("missing.txt")));
+    ASSERT_TRUE(m_dialog.LoadFile(Wide(WriteFile("a.txt", "abc"))));
+    EXPECT_FALSE(m_dialog.LoadFile(Wide(m_folder.FilePath("missing.txt"))));
     EXPECT_EQ(m_dialog.m_input.data(), nullptr);
     EXPECT_EQ(m_dialog.m_input.size(), 0u);
     EXPECT_TRUE(m_dialog.m_inputFromFile);
@@ -383,7 +389,7 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
     };
     for (const Start start : {Start{"typed text", false}, Start{"a loaded file", true}}) {
         if (start.fromFile) {
-            ASSERT_TRUE(m_dialog.LoadFile(WriteFile("loaded.bin", Bytes({'x', 0, 'y'}))));
+            ASSERT_TRUE(m_dialog.LoadFile(Wide(WriteFile("loaded.bin", Bytes({'x', 0, 'y'})))));
         } else {
             m_dialog.SetInputText("typed");
             m_dialog.m_inputFromFile = false;
@@ -392,14 +398,14 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
         const Snapshot before = Take();
         for (const std::string& path : {folder, locked, tooLarge, beyond4GiB, dumpTooLong}) {
             const std::string what = path + " after " + start.name;
-            EXPECT_FALSE(m_dialog.LoadFile(path)) << what;
+            EXPECT_FALSE(m_dialog.LoadFile(Wide(path))) << what;
             ExpectUnchanged(before, what);
             Drop({path});
             ExpectUnchanged(before, "drop of " + what);
         }
     }
     ::CloseHandle(lock);
-    EXPECT_TRUE(m_dialog.LoadFile(locked)) << "readable again once the lock is gone";
+    EXPECT_TRUE(m_dialog.LoadFile(Wide(locked))) << "readable again once the lock is gone";
     EXPECT_EQ(Input(), "secret");
     ::RemoveDirectoryA(folder.c_str());
 }
@@ -411,21 +417,21 @@ TEST_F(TransferTest, SavingWritesTheRawOutputOfTheMode) {
     SelectMode(IDC_RADIO_DECODE);
     m_dialog.SetInputText("QQBCAA==");  // 41 00 42 00: shown as a hex dump
     m_dialog.DecodeInput();
-    ASSERT_TRUE(m_dialog.SaveOutput(path));
+    ASSERT_TRUE(m_dialog.SaveOutput(Wide(path)));
     EXPECT_TRUE(SameBytes(Bytes({0x41, 0, 0x42, 0}), FileBytes(path)));
 
     SelectMode(IDC_RADIO_ENCODE);
     m_settings.space = 4;
     m_dialog.SetInputText("hello");
     m_dialog.EncodeInput();
-    ASSERT_TRUE(m_dialog.SaveOutput(path));
+    ASSERT_TRUE(m_dialog.SaveOutput(Wide(path)));
     EXPECT_EQ(FileBytes(path), "aGVs\r\nbG8=\r\n") << "the wrapped text, line breaks as shown";
 
     m_dialog.SetInputText("");
     m_dialog.EncodeInput();
-    ASSERT_TRUE(m_dialog.SaveOutput(path));
+    ASSERT_TRUE(m_dialog.SaveOutput(Wide(path)));
     EXPECT_EQ(FileBytes(path), "") << "an empty encoding leaves an empty file";
-    EXPECT_FALSE(m_dialog.SaveOutput(m_folder.FilePath("no such folder\\out.bin")));
+    EXPECT_FALSE(m_dialog.SaveOutput(Wide(m_folder.FilePath("no such folder\\out.bin"))));
 }
 
 // ---- The clipboard ---------------------------------------------------------------------
@@ -530,7 +536,7 @@ TEST_F(TransferTest, ABinaryFileIsRefusedExactlyWhenItsHexDumpExceedsTheLimit) {
     }
     EXPECT_EQ(HexDumpLength(largest), Dump(std::string(largest, '\0')).size());
     const std::string path = WriteFile("just too long.bin", std::string(largest + 1, '\0'));
-    EXPECT_FALSE(m_dialog.LoadFile(path));
+    EXPECT_FALSE(m_dialog.LoadFile(Wide(path)));
     EXPECT_EQ(Title(), "Quorvel v1.10");
 }
 

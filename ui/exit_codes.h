@@ -1,0 +1,18 @@
+#pragma once
+
+// The program's exit codes, as a script that starts it sees them.
+namespace exit_code {
+
+// The start-up commands' q closed the window after every start-up command did its work
+// (or start-up left no window for another reason).
+constexpr int kDone = 0;
+// The window was closed with Enter (the dialog's IDOK command).
+constexpr int kClosedWithEnter = 1;
+// The window was closed with Esc or its close box (the dialog's IDCANCEL command).
+constexpr int kClosedWithCancel = 2;
+// The start-up commands' q closed the window, but some start-up command could not do its
+// work: its input could not be had, an output file was not written whole, or the
+// clipboard could not be set.
+constexpr int kStartupCommandFailed = 3;
+
+}  // namespace exit_code
