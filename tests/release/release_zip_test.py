@@ -7,8 +7,8 @@
 One folder quorvel-V/ with quorvel.exe (the built one), readme.txt and license.txt; the
 SHA-256 file beside the zip; the texts in code page 932 with CR LF only; the user guide's
 sections, every start-up option with an example, every exit code and the size limits
-(options, limits and exit codes as the program itself has them: the command after --facts prints
-them); an executable without a build time or the build's folder names.
+(options, limits and exit codes as the program itself has them: the command after
+--facts prints them); an executable without a build time or the build's folder names.
 """
 import argparse
 import hashlib
