@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "settings/codepage.h"
+
 namespace {
 
 class FileHandle {
@@ -133,17 +135,6 @@ bool PutInPlace(const std::wstring& written, const std::wstring& target, bool ta
     return ::MoveFileExW(written.c_str(), target.c_str(), flags) != FALSE;
 }
 
-std::wstring Wide(const std::string& ansi) {
-    if (ansi.empty()) {
-        return {};
-    }
-    const int length =
-        ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0], length);
-    return wide;
-}
-
 }  // namespace
 
 std::wstring LongPath(const std::wstring& path) {
@@ -218,9 +209,9 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
 }
 
 bool ReadWholeFile(const std::string& path, uint32_t maxSize, ByteBuffer* bytes) {
-    return ReadWholeFile(Wide(path), maxSize, bytes);
+    return ReadWholeFile(ToWide(path, kAnsiCodePage), maxSize, bytes);
 }
 
 bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
-    return ReplaceFileContents(Wide(path), data, size);
+    return ReplaceFileContents(ToWide(path, kAnsiCodePage), data, size);
 }

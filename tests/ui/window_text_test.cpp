@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/codepage.h"
 #include "settings/ini_file.h"
 #include "tests/gui/quorvel_driver.h"
 #include "tests/support/clipboard_text.h"
@@ -141,7 +142,7 @@ TEST_F(LoneLeadByteTest, FromAFileTheBoxShowsTheMiddleDotAndTheFileBytesAreConve
     gui::TempFolder folder;
     const std::string path = folder.FilePath("lead.txt");
     ASSERT_TRUE(gui::WriteFileBytes(path, "ABC\x82"));
-    ASSERT_TRUE(m_dialog.LoadFile(path));
+    ASSERT_TRUE(m_dialog.LoadFile(ToWide(path, kAnsiCodePage)));
     EXPECT_EQ(Hex(Input()), Hex("ABC\x81\x45"));
     m_dialog.EncodeInput();
     EXPECT_EQ(Output(), Encoded76("ABC\x82"));
