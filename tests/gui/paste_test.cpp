@@ -3,6 +3,7 @@
 // system's input queue and key state, the path the keyboard's own keys take), WM_PASTE
 // sent from this process, and the Paste button. A text larger than the box takes is
 // refused whole; text that ends in a lone lead byte arrives as the box then shows it.
+#include "tests/gui/other_clipboard.h"
 #include "tests/gui/quorvel_driver.h"
 
 #include "res/resource.h"
@@ -19,16 +20,7 @@
 
 namespace {
 
-// Another program may hold the clipboard open for a moment.
-bool OpenClipboardSoon() {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (OpenClipboard(nullptr)) {
-            return true;
-        }
-        Sleep(10);
-    }
-    return false;
-}
+using gui::OpenClipboardSoon;
 
 size_t ClipboardTextSize() {
     size_t size = 0;

@@ -1,6 +1,7 @@
 // The real program started with real command lines: what it starts with, the start-up
 // commands' boxes, radio buttons, error box, exit code and INI file.
 #include "tests/gui/quorvel_driver.h"
+#include "tests/gui/other_clipboard.h"
 
 #include "core/base64.h"
 #include "res/resource.h"
@@ -17,7 +18,9 @@
 
 namespace {
 
+using gui::ClipboardText;
 using gui::GetText;
+using gui::PutClipboardTextToStay;
 
 // ---- What a start leaves behind ---------------------------------------------------------
 
@@ -45,92 +48,8 @@ IniValues ReadIni(const std::string& path) {
 
 // ---- The clipboard, as another program uses it ----------------------------------------
 
-// Another program may hold the clipboard open for a moment.
-bool OpenClipboardSoon() {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (OpenClipboard(nullptr)) {
-            return true;
-        }
-        Sleep(10);
-    }
-    return false;
-}
-
-// Replaces the clipboard's content with the text as CF_TEXT; "" leaves it empty.
-bool PutClipboardText(const std::string& text) {
-    if (!OpenClipboardSoon()) {
-        return false;
-    }
-    EmptyClipboard();
-    bool placed = true;
-    if (!text.empty()) {
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-        std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-        GlobalUnlock(memory);
-        placed = SetClipboardData(CF_TEXT, memory) != nullptr;
-        if (!placed) {
-            GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
-    return placed;
-}
-
-std::string ClipboardText() {
-    std::string text;
-    if (OpenClipboardSoon()) {
-        if (HANDLE data = GetClipboardData(CF_TEXT)) {
-            const char* bytes = static_cast<const char*>(GlobalLock(data));
-            text.assign(bytes, strnlen(bytes, GlobalSize(data)));
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
-    return text;
-}
-
 // On the clipboard before every start, so that a start that leaves it alone shows.
 const char kUntouched[] = "untouched by the program";
-
-// Wine's clipboard manager takes the clipboard over once as it starts, and answers
-// messages only after that. Windows has none: the wait then ends empty-handed.
-void WaitForWineClipboardTakeover() {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        DWORD_PTR result = 0;
-        const HWND manager =
-            FindWindowExA(HWND_MESSAGE, nullptr, "__wine_clipboard_manager", nullptr);
-        if (manager != nullptr &&
-            SendMessageTimeoutA(manager, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) {
-            return;
-        }
-        Sleep(10);
-    }
-}
-
-// Wine's desktop process, which keeps the clipboard in step with X, may start with the
-// first window and then take the (empty) X clipboard over. A window of the program kept
-// open for the whole run starts it before any test puts a text there.
-void KeepWineDesktopUp() {
-    static const auto keeper = [] {
-        auto app = std::make_unique<gui::QuorvelProcess>();
-        EXPECT_TRUE(app->WaitUntilReady()) << "the keeper window did not come up";
-        WaitForWineClipboardTakeover();
-        return app;
-    }();
-}
-
-// Puts the text on the clipboard once Wine's desktop is up, and sees it there.
-void PutClipboardTextToStay(const std::string& text) {
-    KeepWineDesktopUp();
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        ASSERT_TRUE(PutClipboardText(text));
-        if (ClipboardText() == text) {
-            return;
-        }
-        Sleep(100);
-    }
-    FAIL() << "the clipboard does not keep a text";
-}
 
 enum class Radio { kNone, kEncode, kDecode };
 

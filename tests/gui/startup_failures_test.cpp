@@ -2,6 +2,7 @@
 // says so, the output file keeps its bytes, the clipboard its text, and the folder holds
 // no file that was not there before. Cases that work keep working, names included that
 // the ANSI code page cannot spell.
+#include "tests/gui/other_clipboard.h"
 #include "tests/gui/quorvel_driver.h"
 #include "tests/gui/wide_files.h"
 
@@ -22,72 +23,14 @@
 
 namespace {
 
+using gui::ClipboardText;
+using gui::PutClipboardTextToStay;
+using gui::ReplaceClipboardText;
 using gui::WideFolder;
 
 // ---- The clipboard, as another program uses it ----------------------------------------
 
-bool OpenClipboardSoon() {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (OpenClipboard(nullptr)) {
-            return true;
-        }
-        Sleep(10);
-    }
-    return false;
-}
-
-// Replaces the clipboard's content with the text as CF_TEXT; "" leaves it empty.
-bool PutClipboardText(const std::string& text) {
-    if (!OpenClipboardSoon()) {
-        return false;
-    }
-    EmptyClipboard();
-    bool placed = true;
-    if (!text.empty()) {
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-        std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-        GlobalUnlock(memory);
-        placed = SetClipboardData(CF_TEXT, memory) != nullptr;
-        if (!placed) {
-            GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
-    return placed;
-}
-
-std::string ClipboardText() {
-    std::string text;
-    if (OpenClipboardSoon()) {
-        if (HANDLE data = GetClipboardData(CF_TEXT)) {
-            const char* bytes = static_cast<const char*>(GlobalLock(data));
-            text.assign(bytes, strnlen(bytes, GlobalSize(data)));
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
-    return text;
-}
-
 const char kUntouched[] = "untouched by the program";
-
-// Wine's desktop process, which keeps the clipboard in step with X, comes up with the
-// first window and then takes the (empty) X clipboard over, emptying ours once. A window
-// kept open for the whole run brings it up; a text put there is watched until that
-// takeover has come or plainly is not coming.
-void PutClipboardTextToStay(const std::string& text) {
-    static const auto keeper = [] {
-        auto app = std::make_unique<gui::QuorvelProcess>();
-        EXPECT_TRUE(app->WaitUntilReady()) << "the keeper window did not come up";
-        PutClipboardText("before the takeover");
-        for (int i = 0; i < 100 && ClipboardText() == "before the takeover"; ++i) {
-            Sleep(10);
-        }
-        return app;
-    }();
-    ASSERT_TRUE(PutClipboardText(text));
-    ASSERT_EQ(ClipboardText(), text);
-}
 
 // Holds the clipboard open, as a busy program does, for as long as it lives. It is opened
 // by a window: Wine lets OpenClipboard(NULL) succeed while another thread holds the
