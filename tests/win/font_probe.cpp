@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "tests/support/utf8.h"
 
 namespace {
 
@@ -60,14 +61,7 @@ private:
     HGDIOBJ m_previous;
 };
 
-std::string Utf8(const std::wstring& text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size,
-                          nullptr, nullptr);
-    return bytes;
-}
+using testing_support::Utf8;
 
 std::wstring FaceName(HDC dc) {
     wchar_t face[LF_FACESIZE] = {};

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ui/process_start.h"
+#include "tests/support/utf8.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ std::string HexBytes(const std::string& bytes) {
     return hex;
 }
 
-std::string Utf8(const std::wstring& text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size,
-                          nullptr, nullptr);
-    return bytes;
-}
+using testing_support::Utf8;
 
 std::wstring OwnPath() {
     std::wstring path(MAX_PATH, L'\0');
