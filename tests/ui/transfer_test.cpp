@@ -16,6 +16,7 @@
 #include "core/hexdump.h"
 #include "settings/ini_file.h"
 #include "tests/gui/quorvel_driver.h"
+#include "tests/gui/other_clipboard.h"
 #include "tests/support/clipboard_text.h"
 #include "tests/ui/message_pump.h"
 #include "tests/support/hex.h"
@@ -68,6 +69,7 @@ std::string FileBytes(const std::string& path) {
 
 // ---- The clipboard as another program uses it ------------------------------------------
 
+using gui::ClipboardText;  // read independently of the program's helper
 using testing_support::PutClipboardBytes;
 using testing_support::PutClipboardText;
 
@@ -78,20 +80,6 @@ bool EmptyTheClipboard() {
     ::EmptyClipboard();
     ::CloseClipboard();
     return true;
-}
-
-// The clipboard's CF_TEXT, read independently of the program's helper.
-std::string ClipboardText() {
-    std::string text;
-    if (::OpenClipboard(nullptr)) {
-        if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
-            const char* bytes = static_cast<const char*>(::GlobalLock(data));
-            text.assign(bytes, ::strnlen(bytes, ::GlobalSize(data)));
-            ::GlobalUnlock(data);
-        }
-        ::CloseClipboard();
-    }
-    return text;
 }
 
 // A window of the calling thread that owns nothing visible. The clipboard tells its
