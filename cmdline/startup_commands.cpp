@@ -13,6 +13,7 @@
 #include "core/conversion.h"
 #include "settings/codepage.h"
 #include "ui/clipboard.h"
+#include "ui/failure_box.h"
 #include "ui/file_io.h"
 #include "ui/main_dlg.h"
 
@@ -101,7 +102,8 @@ void CMainDlg::RunParsedCommands(const StartupOptions& options) {
     m_inputBoxUnseen = options.quit;
     m_outputBoxUnseen = options.quit && !options.copyOutput;
 
-    const bool inputHad = TakeStartupInput(options);
+    std::string why;  // what failed, as the error box tells it
+    const bool inputHad = TakeStartupInput(options, &why);
 
     // Setting the input box above raised no input-change conversion: this is the only one.
     if (options.encode) {
@@ -118,10 +120,11 @@ void CMainDlg::RunParsedCommands(const StartupOptions& options) {
 
     // An input that could not be had gives no output: the output file and the clipboard
     // keep what they hold, not an empty result that would pass for the conversion's.
-    if (!inputHad || !WriteStartupOutputs(options)) {
+    if (!inputHad || !WriteStartupOutputs(options, &why)) {
         m_startupCommandFailed = true;
+        // A run that q ends is told by its exit code alone.
         if (!options.quit) {
-            ::MessageBeep(MB_ICONWARNING);  // as a failed Save does
+            ShowFailure(m_hWnd, why);
         }
     }
 
@@ -133,24 +136,32 @@ void CMainDlg::RunParsedCommands(const StartupOptions& options) {
 // A non-empty text hides the clipboard and the file, the clipboard hides the file. False
 // when the input asked for cannot be had: the clipboard holds no text or cannot be opened,
 // the file is missing or cannot be read whole. The input is then empty.
-bool CMainDlg::TakeStartupInput(const StartupOptions& options) {
+bool CMainDlg::TakeStartupInput(const StartupOptions& options, std::string* why) {
     if (!options.text.empty()) {
         m_inputFromFile = false;
         SetInputText(Ansi(options.text).c_str());
         return true;
     }
     if (options.clipboardInput) {
+        // A text the code page cannot hold exactly is refused as a paste is.
         m_inputFromFile = false;
-        const std::string text = GetClipboardText();
+        std::string text;
+        if (auto refusal = TakeClipboardText(&text)) {
+            *why = std::move(*refusal);
+        } else if (text.empty()) {
+            *why = PasteFailureText(ERROR_NO_DATA);
+        }
         SetInputText(text.c_str());
-        return !text.empty();
+        return why->empty();
     }
     if (!options.inputPath.empty()) {
         // Set first: the conversion reads the file's bytes, and no box, even when none came.
         m_inputFromFile = true;
-        if (LoadFile(options.inputPath)) {
+        FileFailure failure;
+        if (LoadFile(options.inputPath, &failure)) {
             return true;
         }
+        *why = FileFailureText(FileAction::kLoad, options.inputPath, failure, false);
         m_input.Release();
         return false;
     }
@@ -160,15 +171,24 @@ bool CMainDlg::TakeStartupInput(const StartupOptions& options) {
 // Writes the output file and the clipboard that were asked for; false when either could
 // not be written. An empty output cannot be put on the clipboard, which would then still
 // hold an earlier text: that copy counts as not done.
-bool CMainDlg::WriteStartupOutputs(const StartupOptions& options) {
+bool CMainDlg::WriteStartupOutputs(const StartupOptions& options, std::string* why) {
+    const auto tell = [why](const std::string& text) {
+        *why += why->empty() ? text : "\r\n\r\n" + text;
+        return false;
+    };
     bool done = true;
-    if (!options.outputPath.empty()) {
-        done = SaveOutput(options.outputPath) && done;
+    uint32_t error = 0;
+    if (!options.outputPath.empty() && !SaveOutput(options.outputPath, &error)) {
+        done = tell(SaveFailureText(options.outputPath, error));
     }
     if (options.copyOutput) {
         std::string text = GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
         ConvertNewlines(text, m_settings->newline);
-        done = SetClipboardText(text, m_hWnd) && done;
+        if (text.empty()) {
+            done = tell(CopyFailureText(ERROR_NO_DATA));
+        } else if (!SetClipboardText(text, m_hWnd, &error)) {
+            done = tell(CopyFailureText(error));
+        }
     }
     return done;
 }

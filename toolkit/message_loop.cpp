@@ -26,11 +26,14 @@ bool CMessageLoop::RemoveIdleHandler(CIdleHandler* handler) {
 int CMessageLoop::Run() {
     bool idleDue = true;
     for (;;) {
-        if (idleDue && !::PeekMessageA(&m_msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (idleDue && !::PeekMessageW(&m_msg, nullptr, 0, 0, PM_NOREMOVE)) {
             OnIdle();
             idleDue = false;
         }
-        const BOOL got = ::GetMessageA(&m_msg, nullptr, 0, 0);
+        // Taken and dispatched as Unicode: a character the keyboard or an input method
+        // queues then reaches a window whole, also when it takes two bytes in the ANSI
+        // code page (an ANSI window gets it converted as one character).
+        const BOOL got = ::GetMessageW(&m_msg, nullptr, 0, 0);
         if (got == -1) {
             continue;
         }
@@ -39,7 +42,7 @@ int CMessageLoop::Run() {
         }
         if (!PreTranslateMessage(&m_msg)) {
             ::TranslateMessage(&m_msg);
-            ::DispatchMessageA(&m_msg);
+            ::DispatchMessageW(&m_msg);
         }
         if (IsIdleMessage(m_msg)) {
             idleDue = true;

@@ -8,7 +8,9 @@
 namespace tk {
 
 // Sees each message before it is translated and dispatched; returns true when it has
-// handled the message, which then goes no further.
+// handled the message, which then goes no further. The loop takes messages as Unicode:
+// a character message carries a UTF-16 unit, so a filter hands it on with the "W"
+// functions (IsDialogMessageW).
 class CMessageFilter {
 public:
     virtual bool PreTranslateMessage(MSG* msg) = 0;

@@ -1,6 +1,7 @@
 #include "ui/clipboard.h"
 
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -81,23 +82,51 @@ std::string GetClipboardText() {
     return std::string(text.Bytes(), ::strnlen(text.Bytes(), text.Size()));
 }
 
-bool SetClipboardText(const std::string& text, HWND owner) {
-    // lstrcpynA counts in int.
-    if (text.empty() || text.size() >= 0x7FFFFFFF) {
-        return false;
+bool GetClipboardWideText(std::wstring* text) {
+    text->clear();
+    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+        return true;
     }
-    OpenedClipboard clipboard(owner);
+    OpenedClipboard clipboard;
     if (!clipboard.IsOpen()) {
         return false;
     }
+    const HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    if (data == nullptr) {
+        return true;
+    }
+    const LockedMemory memory(data);
+    const auto* units = reinterpret_cast<const wchar_t*>(memory.Bytes());
+    if (units != nullptr) {
+        // Another program's text may lack its terminating zero.
+        text->assign(units, ::wcsnlen(units, memory.Size() / sizeof(wchar_t)));
+    }
+    return true;
+}
+
+bool SetClipboardText(const std::string& text, HWND owner, uint32_t* error) {
+    const auto fail = [error](DWORD code) {
+        if (error != nullptr) {
+            *error = code;
+        }
+        return false;
+    };
+    // lstrcpynA counts in int.
+    if (text.empty() || text.size() >= 0x7FFFFFFF) {
+        return fail(ERROR_INVALID_PARAMETER);
+    }
+    OpenedClipboard clipboard(owner);
+    if (!clipboard.IsOpen()) {
+        return fail(ERROR_ACCESS_DENIED);
+    }
     GlobalMemory block(text.size() + 1);
     if (block.Get() == nullptr) {
-        return false;
+        return fail(ERROR_NOT_ENOUGH_MEMORY);
     }
     ::lstrcpynA(static_cast<char*>(block.Get()), text.c_str(), static_cast<int>(text.size() + 1));
     ::EmptyClipboard();
     if (::SetClipboardData(CF_TEXT, block.Get()) == nullptr) {
-        return false;
+        return fail(ERROR_ACCESS_DENIED);
     }
     block.HandOver();  // the clipboard owns the block now
     return true;

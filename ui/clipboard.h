@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 // Text through the clipboard as CF_TEXT, byte text in the ANSI code page. The clipboard
@@ -11,11 +12,17 @@
 // when it holds no text or another program has it open.
 std::string GetClipboardText();
 
+// The clipboard's text as wide text (CF_UNICODETEXT, which the system also makes of
+// another program's CF_TEXT) up to its terminating zero, or "" when it holds no text.
+// False when another program has it open. Throws std::bad_alloc when memory runs out.
+bool GetClipboardWideText(std::wstring* text);
+
 // Replaces the clipboard's content with the text, up to its first zero byte, the clipboard
 // opened by `owner` (the platform may refuse the data of a clipboard emptied without an
 // owner). False, with the clipboard unchanged, for an empty text, a clipboard another
-// program holds open or memory that cannot be had.
-bool SetClipboardText(const std::string& text, HWND owner = nullptr);
+// program holds open or memory that cannot be had; `error` (when given) then receives
+// ERROR_NOT_ENOUGH_MEMORY for memory, or ERROR_ACCESS_DENIED.
+bool SetClipboardText(const std::string& text, HWND owner = nullptr, uint32_t* error = nullptr);
 
 // A window's whole text, up to its first zero byte.
 std::string GetControlText(HWND window);

@@ -28,6 +28,14 @@ private:
     HANDLE m_handle;
 };
 
+// Records why an operation failed, for the caller to tell; the failure's result.
+bool Fail(uint32_t* error, DWORD code) {
+    if (error != nullptr) {
+        *error = code;
+    }
+    return false;
+}
+
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // ReadFile and WriteFile move at most this much per call.
@@ -94,13 +102,16 @@ HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path) {
 
 // The target is one that the save may replace: an existing file must be one we may write
 // and rename over now. `attributes` is INVALID_FILE_ATTRIBUTES for a new file.
-bool MayReplace(const std::wstring& target, DWORD* attributes) {
+bool MayReplace(const std::wstring& target, DWORD* attributes, uint32_t* error) {
     *attributes = ::GetFileAttributesW(target.c_str());
     if (*attributes == INVALID_FILE_ATTRIBUTES) {
         return true;
     }
-    if ((*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-        return false;
+    if ((*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return Fail(error, ERROR_DIRECTORY);
+    }
+    if ((*attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return Fail(error, ERROR_ACCESS_DENIED);
     }
     // A file locked against writing, or against being replaced (held open without delete
     // sharing), or one we may not write, stays as it is. Checked before anything is
@@ -108,7 +119,7 @@ bool MayReplace(const std::wstring& target, DWORD* attributes) {
     // when the replacement then fails.
     const FileHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.IsOpen();
+    return file.IsOpen() || Fail(error, ::GetLastError());
 }
 
 // The attributes a user gave the target, carried by the new file: ReplaceFileW keeps them
@@ -156,42 +167,46 @@ bool FileExists(const std::wstring& path) {
     return !path.empty() && ::GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes) {
+bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes,
+                   uint32_t* error) {
     const FileHandle file(::CreateFileW(LongPath(path).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
-    if (!file.IsOpen() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
-        static_cast<uint64_t>(size.QuadPart) > maxSize) {
-        return false;
+    if (!file.IsOpen() || !::GetFileSizeEx(file.Get(), &size)) {
+        return Fail(error, ::GetLastError());
+    }
+    if (size.QuadPart < 0 || static_cast<uint64_t>(size.QuadPart) > maxSize) {
+        return Fail(error, ERROR_FILE_TOO_LARGE);
     }
     const auto count = static_cast<uint32_t>(size.QuadPart);
     try {
         ByteBuffer read = ByteBuffer::Zeroed(static_cast<size_t>(count) + 1, count);
         if (!ReadExactly(file.Get(), read.data(), count)) {
-            return false;
+            return Fail(error, ::GetLastError());
         }
         *bytes = std::move(read);
         return true;
     } catch (const std::bad_alloc&) {
-        return false;
+        return Fail(error, ERROR_NOT_ENOUGH_MEMORY);
     }
 }
 
-bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size) {
+bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size,
+                         uint32_t* error) {
     if (path.empty()) {
-        return false;
+        return Fail(error, ERROR_PATH_NOT_FOUND);
     }
     const std::wstring target = LongPath(FullPath(path));
     DWORD attributes = INVALID_FILE_ATTRIBUTES;
-    if (!MayReplace(target, &attributes)) {
+    if (!MayReplace(target, &attributes, error)) {
         return false;
     }
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     std::wstring scratch;
     FileHandle file(CreateScratchFile(FolderOf(target), &scratch));
     if (!file.IsOpen()) {
-        return false;
+        return Fail(error, ::GetLastError());
     }
     // The bytes must be on the disk before the name moves: a crash then leaves the old
     // file or the whole new one, never a cut-off one.
@@ -203,9 +218,10 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
     if (written && PutInPlace(scratch, target, exists)) {
         return true;
     }
+    const DWORD why = ::GetLastError();  // before the clean-up sets its own
     file.Close();
     ::DeleteFileW(scratch.c_str());
-    return false;
+    return Fail(error, why);
 }
 
 bool ReadWholeFile(const std::string& path, uint32_t maxSize, ByteBuffer* bytes) {

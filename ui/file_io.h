@@ -15,11 +15,17 @@ std::wstring LongPath(const std::wstring& path);
 // True for an existing file or folder.
 bool FileExists(const std::wstring& path);
 
+// Where a function below fails, `error` (when given) receives why, as a Win32 error
+// code: the system's own (ERROR_SHARING_VIOLATION, ERROR_DISK_FULL, ...), or
+// ERROR_FILE_TOO_LARGE for a file over the size asked for, ERROR_DIRECTORY for a folder as
+// target, ERROR_NOT_ENOUGH_MEMORY; 0 when no reason is known.
+
 // The whole file, followed by one zero byte. False, with `bytes` untouched, when the
 // file cannot be opened or read whole (a folder, a file locked or without permission),
 // when it holds more than `maxSize` bytes, or when memory for it cannot be had. Others
 // may keep reading and writing the file meanwhile.
-bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes);
+bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes,
+                   uint32_t* error = nullptr);
 
 // Puts the bytes in the file's place: they are written to a new file beside it and
 // flushed to the disk, and only then does that file take the target's name, in one step.
@@ -27,7 +33,8 @@ bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes
 // left behind. A folder, a read-only file and a file that cannot be opened for writing
 // are refused as targets. A folder that cannot take a second file (no room, no right to
 // create one) refuses the save too: writing the target in place could leave it cut off.
-bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size);
+bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size,
+                         uint32_t* error = nullptr);
 
 // The same for paths in the ANSI code page (tools that are handed such paths).
 bool ReadWholeFile(const std::string& path, uint32_t maxSize, ByteBuffer* bytes);

@@ -3,49 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cwchar>
 
 #include "core/conversion.h"
 #include "core/text_change.h"
+#include "ui/entry_guard.h"
 
 namespace {
-
-// Characters of the clipboard's text, as the edit box would paste them.
-size_t ClipboardTextLength() {
-    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(nullptr)) {
-        return 0;
-    }
-    size_t length = 0;
-    if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* text = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            length = ::wcsnlen(text, ::GlobalSize(data) / sizeof(wchar_t));
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return length;
-}
-
-bool KeyIsDown(int key) {
-    return (::GetKeyState(key) & 0x8000) != 0;
-}
-
-// Shift+Insert: Wine's edit box pastes on it within its own key handling, without
-// WM_PASTE (Windows sends WM_PASTE); Alt held makes the box ignore the key.
-bool IsPasteKey(UINT message, WPARAM wParam) {
-    return message == WM_KEYDOWN && wParam == VK_INSERT && KeyIsDown(VK_SHIFT) &&
-           !KeyIsDown(VK_MENU);
-}
-
-bool PasteFits(HWND box) {
-    DWORD start = 0;
-    DWORD end = 0;
-    ::SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
-    const size_t kept = static_cast<size_t>(::GetWindowTextLengthW(box)) - (end - start);
-    const size_t limit = static_cast<size_t>(::SendMessageW(box, EM_GETLIMITTEXT, 0, 0));
-    return kept + ClipboardTextLength() <= limit;
-}
 
 // Characters that a Backspace (or Shift+Delete) at the caret can take with it: one, or a
 // line break of up to three ("\r\r\n") right before the caret.
@@ -78,8 +41,7 @@ LRESULT CALLBACK CInputBox::Subclass(HWND box, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT CInputBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if ((message == WM_PASTE || IsPasteKey(message, wParam)) && !PasteFits(m_box)) {
-        ::MessageBeep(MB_ICONWARNING);
+    if (RefusesEntry(m_box, message, wParam)) {
         return 0;
     }
     if (message == WM_SETTEXT || message == EM_SETHANDLE) {

@@ -6,9 +6,10 @@
 #include <string>
 
 // The input box: a multi-line edit box whose text the program reads on every change.
-// It refuses a paste (Ctrl+V, Shift+Insert, its menu) whole, with a beep, when the
-// clipboard's text does not fit in the room its text limit leaves; the box on its own
-// would take the part that fits.
+// What the user types or pastes must be text that the ANSI code page holds exactly, and a
+// paste (Ctrl+V, Shift+Insert, its menu) must fit whole in the room its text limit leaves;
+// the box on its own would take the part that fits. Anything else is refused
+// (`RefusesEntry`), so the box shows exactly the bytes it is read as.
 //
 // Reading a large text whole takes milliseconds a megabyte, so the box keeps the text it
 // last read. An edit that changes the text only at the selection (typing, Backspace,

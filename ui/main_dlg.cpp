@@ -34,8 +34,9 @@ const tk::MessageMap<CMainDlg>& CMainDlg::GetMessageMap() {
     return map;
 }
 
+// The loop's messages are Unicode ones.
 bool CMainDlg::PreTranslateMessage(MSG* msg) {
-    return ::IsDialogMessageA(m_hWnd, msg) != FALSE;
+    return ::IsDialogMessageW(m_hWnd, msg) != FALSE;
 }
 
 bool CMainDlg::OnIdle() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/byte_buffer.h"
@@ -11,6 +12,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/message_loop.h"
 #include "toolkit/update_ui.h"
+#include "ui/failure_box.h"
 #include "ui/input_box.h"
 #include "ui/output_box.h"
 
@@ -47,12 +49,12 @@ public:
     // Makes the file the input: its bytes, its text or hex dump in the input box, its
     // path in the title. Converts nothing. True when the file was loaded. A missing file
     // empties the input buffer and changes nothing else; a file that cannot be read or
-    // held whole changes nothing at all.
-    bool LoadFile(const std::wstring& path);
+    // held whole changes nothing at all; `failure` (when given) then receives why.
+    bool LoadFile(const std::wstring& path, FileFailure* failure = nullptr);
     // Puts the output of the current mode as raw bytes in the file's place: the decoded
     // bytes, or the encoded text. True when every byte was written; otherwise the file is
-    // as it was.
-    bool SaveOutput(const std::wstring& path);
+    // as it was, and `error` (when given) receives the Win32 error that says why.
+    bool SaveOutput(const std::wstring& path, uint32_t* error = nullptr);
 
     // The start-up decision: loads the file that the command line names, runs the
     // start-up commands it holds, or puts it into the input box. True when start-up
@@ -92,14 +94,18 @@ private:
     LRESULT OnCopyOutput(WORD code, WORD id, HWND control);
 
     enum class LoadOutcome { kLoaded, kMissing, kRefused };
-    LoadOutcome LoadInputFile(const std::wstring& path);
+    LoadOutcome LoadInputFile(const std::wstring& path, FileFailure* failure);
     void LoadFileAndConvert(const std::wstring& path);
+    std::string SaveFailureText(const std::wstring& path, uint32_t error) const;
+    // The clipboard's text for the input box, in the ANSI code page. Why it cannot be
+    // pasted, as the error box says it, or nothing when it can (it may be empty).
+    std::optional<std::string> TakeClipboardText(std::string* text) const;
     void SetTitle(const std::wstring& title);
 
     bool LoadCommandLineFile();
     void RunParsedCommands(const StartupOptions& options);
-    bool TakeStartupInput(const StartupOptions& options);
-    bool WriteStartupOutputs(const StartupOptions& options);
+    bool TakeStartupInput(const StartupOptions& options, std::string* why);
+    bool WriteStartupOutputs(const StartupOptions& options, std::string* why);
     void ShowCommandLineError(const char* what);
 
     void SetAppIcons() const;

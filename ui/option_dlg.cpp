@@ -9,6 +9,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include "core/base64.h"
+#include "ui/entry_guard.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -85,6 +86,7 @@ LRESULT COptionDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
     }
     ::SendMessageA(newline, CB_SETCURSEL, static_cast<WPARAM>(m_settings->newline), 0);
     SetWindowText932(GetDlgItem(IDC_EDIT_CHARS), m_settings->chars.c_str());
+    GuardEntry(GetDlgItem(IDC_EDIT_CHARS));
     SetDlgItemTextA(IDC_EDIT_SPACE, boost::lexical_cast<std::string>(m_settings->space).c_str());
     ::SendDlgItemMessageA(m_hWnd, IDC_SPIN_SPACE, UDM_SETRANGE, 0, MAKELPARAM(kSpinMaximum, 0));
     CenterWindow(::GetParent(m_hWnd));

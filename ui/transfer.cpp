@@ -11,6 +11,8 @@
 #include "toolkit/file_dialog.h"
 #include "toolkit/wait_cursor.h"
 #include "ui/clipboard.h"
+#include "ui/exact_text.h"
+#include "ui/failure_box.h"
 #include "ui/file_io.h"
 #include "ui/input_limits.h"
 #include "ui/main_dlg.h"
@@ -41,26 +43,46 @@ private:
     HDROP m_drop;
 };
 
+// The largest binary file whose hex dump the input box takes.
+constexpr uint64_t kMaxShownBinaryFile = (uint64_t{kMaxInputText - 1} / 70 - 1) * 16 + 15;
+static_assert(HexDumpLength(kMaxShownBinaryFile) <= kMaxInputText &&
+              HexDumpLength(kMaxShownBinaryFile + 1) > kMaxInputText);
+
+// A folder cannot be opened as a file; the system calls that access denied.
+uint32_t WithFolderTold(const std::wstring& path, uint32_t error) {
+    const DWORD attributes = ::GetFileAttributesW(LongPath(path).c_str());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return folder ? ERROR_DIRECTORY : error;
+}
+
 }  // namespace
 
 // The file and its shown text are prepared whole before the dialog changes, so a file
 // that cannot be read or held leaves everything as it was.
-CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path) {
+CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path, FileFailure* failure) {
     const tk::CWaitCursor wait;
+    failure->limit = 0;
     if (!FileExists(path)) {
         m_input.Release();
+        failure->error = ERROR_FILE_NOT_FOUND;
         return LoadOutcome::kMissing;
     }
     // An input box that nobody will see takes neither text nor dump, nor bounds the file.
     const bool shown = !m_inputBoxUnseen;
+    const uint32_t maxSize = shown ? kMaxInputText : kMaxUnshownFile;
     ByteBuffer bytes;
-    if (!ReadWholeFile(path, shown ? kMaxInputText : kMaxUnshownFile, &bytes)) {
+    if (!ReadWholeFile(path, maxSize, &bytes, &failure->error)) {
+        failure->error = WithFolderTold(path, failure->error);
+        failure->limit = maxSize;
         return LoadOutcome::kRefused;
     }
     std::wstring title;
     std::string dump;
     const bool binary = shown && IsBinary(bytes.data(), bytes.size());
     if (binary && HexDumpLength(bytes.size()) > kMaxInputText) {
+        failure->error = ERROR_FILE_TOO_LARGE;
+        failure->limit = kMaxShownBinaryFile;
         return LoadOutcome::kRefused;
     }
     try {
@@ -69,6 +91,7 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path) {
             dump = HexDump(bytes.data(), bytes.size());
         }
     } catch (const std::bad_alloc&) {
+        failure->error = ERROR_NOT_ENOUGH_MEMORY;
         return LoadOutcome::kRefused;
     }
     SetTitle(title);
@@ -87,24 +110,58 @@ void CMainDlg::SetTitle(const std::wstring& title) {
     ::DefWindowProcW(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.c_str()));
 }
 
-bool CMainDlg::LoadFile(const std::wstring& path) {
-    return LoadInputFile(path) == LoadOutcome::kLoaded;
+bool CMainDlg::LoadFile(const std::wstring& path, FileFailure* failure) {
+    FileFailure ignored;
+    return LoadInputFile(path, failure != nullptr ? failure : &ignored) == LoadOutcome::kLoaded;
 }
 
+// A missing file still empties the input buffer, and the conversion shows that.
 void CMainDlg::LoadFileAndConvert(const std::wstring& path) {
-    if (LoadInputFile(path) == LoadOutcome::kRefused) {
-        ::MessageBeep(MB_ICONWARNING);
-        return;
+    FileFailure failure;
+    const LoadOutcome outcome = LoadInputFile(path, &failure);
+    if (outcome != LoadOutcome::kRefused) {
+        ConvertInput();
     }
-    ConvertInput();
+    if (outcome != LoadOutcome::kLoaded) {
+        ShowFailure(m_hWnd, FileFailureText(FileAction::kLoad, path, failure, false));
+    }
 }
 
-bool CMainDlg::SaveOutput(const std::wstring& path) {
+bool CMainDlg::SaveOutput(const std::wstring& path, uint32_t* error) {
     const tk::CWaitCursor wait;
     if (m_settings->mode != 0) {
-        return ReplaceFileContents(path, m_decoded.data(), m_decoded.size());
+        return ReplaceFileContents(path, m_decoded.data(), m_decoded.size(), error);
     }
-    return ReplaceFileContents(path, m_output.data(), m_output.size());
+    return ReplaceFileContents(path, m_output.data(), m_output.size(), error);
+}
+
+// A failed save leaves an existing file as it was.
+std::string CMainDlg::SaveFailureText(const std::wstring& path, uint32_t error) const {
+    const bool oldFileKept = error != ERROR_DIRECTORY && FileExists(path);
+    return FileFailureText(FileAction::kSave, path, {error, 0}, oldFileKept);
+}
+
+std::optional<std::string> CMainDlg::TakeClipboardText(std::string* text) const {
+    try {
+        std::wstring wide;
+        if (!GetClipboardWideText(&wide)) {
+            return PasteFailureText(ERROR_ACCESS_DENIED);
+        }
+        // As many characters as the box takes from the user.
+        if (wide.size() > kMaxInputText) {
+            return OversizedPasteText(kMaxInputText);
+        }
+        auto bytes = ToAnsiExactly(wide);
+        if (!bytes) {
+            // U+FFFD should a piece-wise search find nothing the whole failed for.
+            const auto unheld = FirstUnheldCharacter(wide.data(), wide.size());
+            return UnheldPasteText(unheld.value_or(0xFFFD));
+        }
+        *text = std::move(*bytes);
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return PasteFailureText(ERROR_NOT_ENOUGH_MEMORY);
+    }
 }
 
 LRESULT CMainDlg::OnLoad(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
@@ -123,8 +180,13 @@ LRESULT CMainDlg::OnSave(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
         false, nullptr, L"",
         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_CREATEPROMPT | OFN_ENABLESIZING,
         kAllFilesFilter);
-    if (dialog.DoModal(::GetActiveWindow()) == IDOK && !SaveOutput(dialog.FileName())) {
-        ::MessageBeep(MB_ICONWARNING);
+    if (dialog.DoModal(::GetActiveWindow()) != IDOK) {
+        return 0;
+    }
+    const std::wstring path = dialog.FileName();
+    uint32_t error = 0;
+    if (!SaveOutput(path, &error)) {
+        ShowFailure(m_hWnd, SaveFailureText(path, error));
     }
     return 0;
 }
@@ -141,16 +203,10 @@ LRESULT CMainDlg::OnDropFiles(WPARAM drop, LPARAM /*lParam*/) {
 
 LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     const tk::CWaitCursor wait;
+    // Refused whole, as the box refuses a paste.
     std::string text;
-    try {
-        text = GetClipboardText();
-    } catch (const std::bad_alloc&) {
-        ::MessageBeep(MB_ICONWARNING);
-        return 0;
-    }
-    // More than the box takes from the user is refused whole, as the box refuses it.
-    if (text.size() > kMaxInputText) {
-        ::MessageBeep(MB_ICONWARNING);
+    if (const auto refusal = TakeClipboardText(&text)) {
+        ShowFailure(m_hWnd, *refusal);
         return 0;
     }
     m_inputFromFile = false;
@@ -163,10 +219,16 @@ LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
 
 LRESULT CMainDlg::OnCopyOutput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     const tk::CWaitCursor wait;
+    // An empty output leaves the clipboard's text in place, as nothing was asked for.
+    uint32_t error = 0;
     try {
-        SetClipboardText(GetControlText(GetDlgItem(IDC_EDIT_OUTPUT)), m_hWnd);
+        const std::string text = GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
+        if (text.empty() || SetClipboardText(text, m_hWnd, &error)) {
+            return 0;
+        }
     } catch (const std::bad_alloc&) {
-        ::MessageBeep(MB_ICONWARNING);  // the clipboard keeps what it held
+        error = ERROR_NOT_ENOUGH_MEMORY;  // the clipboard keeps what it held
     }
+    ShowFailure(m_hWnd, CopyFailureText(error));
     return 0;
 }

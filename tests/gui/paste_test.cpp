@@ -192,3 +192,148 @@ TEST_F(PasteTest, ALoneLeadByteAtTheEndIsPastedAsTheMiddleDot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Wide text alone on the clipboard, as a browser or a modern editor offers it; the system
+// makes CF_TEXT of it only when asked, with look-alikes and "?".
+::testing::AssertionResult PutClipboardUnicode(const std::wstring& text) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (!OpenClipboardSoon()) {
+            return ::testing::AssertionFailure() << "the clipboard stays open";
+        }
+        EmptyClipboard();
+        const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+            GlobalFree(memory);
+        }
+        CloseClipboard();
+        bool there = false;
+        if (OpenClipboardSoon()) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                there = std::wstring(static_cast<const wchar_t*>(GlobalLock(data))) == text;
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        if (there) {
+            return ::testing::AssertionSuccess();
+        }
+        Sleep(100);
+    }
+    return ::testing::AssertionFailure() << "the clipboard does not keep a text";
+}
+
+std::string Encoded(const std::string& bytes) {
+    return reference::Base64Encode(
+        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=");
+}
+
+std::string UnheldPasteMessage(const char* codePoint) {
+    return std::string("貼り付けできませんでした。\r\n\r\n文字 ") + codePoint +
+           " は日本語の文字コード (Shift_JIS) で表せません。\r\n"
+           "このようなテキストはファイルに保存して「読み込む」で開いてください。"
+           "ファイルはバイトのまま変換されます。";
+}
+
+// Texts with characters that code page 932 lacks, and the first of them: accented
+// Latin, a symbol, an emoji (a surrogate pair), Hangul, and a best-fit look-alike ("ç"
+// would become "c"; "〜" would become the full-width tilde).
+const struct {
+    const wchar_t* text;
+    const char* firstUnheld;
+} kUnheldTexts[] = {
+    {L"caf\u00e9 \u2603 \U0001F600", "U+00E9"},
+    {L"\ud55c\uad6d\uc5b4", "U+D55C"},
+    {L"\u03a9\u2248\u00e7\u221a", "U+2248"},
+    {L"ab\u301c", "U+301C"},
+    {L"\u65e5\u672c \U0001F600", "U+1F600"},
+};
+
+// Text that code page 932 holds, its own "?" and "・" included, with its bytes there.
+const wchar_t kHeldText[] = L"\u65e5\u672c\u8a9e\u30c6\u30ad\u30b9\u30c8 ?\u30fb\uff5e";
+const char kHeldBytes[] = "\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67 ?\x81\x45\x81\x60";
+
+TEST_F(PasteTest, UnicodeTextIsPastedOnlyWhenCodePage932HoldsItExactly) {
+    std::vector<PasteWay> ways(std::begin(kKeyboardWays), std::end(kKeyboardWays));
+    static HWND input = nullptr;
+    static HWND button = nullptr;
+    input = Input();
+    button = m_app.Control(IDC_BUTTON_PASTE);
+    ways.push_back({"WM_PASTE", [] { gui::Send(input, WM_PASTE, 0, 0); }});
+    ways.push_back({"the Paste button",
+                    [] { PostMessageA(GetParent(button), WM_COMMAND, IDC_BUTTON_PASTE, 0); }});
+    for (const PasteWay& way : ways) {
+        for (const auto& unheld : kUnheldTexts) {
+            ASSERT_NO_FATAL_FAILURE(FocusEmptyInput());
+            ASSERT_TRUE(PutClipboardUnicode(unheld.text));
+            way.paste();
+            EXPECT_EQ(m_app.TakeErrorBox(), UnheldPasteMessage(unheld.firstUnheld))
+                << way.name << " " << unheld.firstUnheld;
+            SetForegroundWindow(m_app.Dialog());
+            EXPECT_EQ(TextAfterKeys(), "") << way.name << ": the box took part of the paste";
+            EXPECT_EQ(OutputText(), "eA==\r\n") << way.name << ": only the marker is converted";
+        }
+        ASSERT_NO_FATAL_FAILURE(FocusEmptyInput());
+        ASSERT_TRUE(PutClipboardUnicode(kHeldText));
+        way.paste();
+        ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
+        PressKey({VK_CONTROL}, VK_END);  // the Paste button leaves the caret at the start
+        const std::string pasted = TextAfterKeys();
+        EXPECT_EQ(Hex(pasted), Hex(kHeldBytes)) << way.name;
+        EXPECT_EQ(gui::GetTextW(Input()), std::wstring(kHeldText) + L"x") << way.name;
+        EXPECT_EQ(OutputText(), Encoded(std::string(kHeldBytes) + "x") + "\r\n") << way.name;
+        EXPECT_EQ(m_app.TakeErrorBox(0), std::nullopt) << way.name;
+    }
+}
+
+// A character typed or sent by an input method arrives whole: posted as ANSI with its
+// double-byte code, or sent as Unicode. One that code page 932 lacks is refused, and
+// typing goes on.
+TEST_F(PasteTest, TypedJapaneseArrivesWholeAndCharactersTheCodePageLacksAreRefused) {
+    ASSERT_NO_FATAL_FAILURE(FocusEmptyInput());
+    const HWND box = Input();
+    PostMessageA(box, WM_IME_CHAR, 0x8365, 1);    // テ
+    PostMessageW(box, WM_IME_CHAR, 0x00E9, 1);    // é: refused
+    PostMessageW(box, WM_CHAR, 0x30B9, 1);        // ス
+    PostMessageW(box, WM_CHAR, 0xD83D, 1);        // 😀, both halves refused
+    PostMessageW(box, WM_CHAR, 0xDE00, 1);
+    ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
+    SendMessageW(box, WM_IME_CHAR, 0x30C8, 1);    // ト
+    SendMessageW(box, WM_CHAR, 0x00E7, 1);        // ç: refused
+    PostMessageA(box, WM_CHAR, 0x93, 1);          // 日, as two ANSI bytes
+    PostMessageA(box, WM_CHAR, 0xFA, 1);
+    ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
+    EXPECT_EQ(Hex(InputText()), Hex("\x83\x65\x83\x58\x83\x67\x93\xfa"));
+    EXPECT_EQ(gui::GetTextW(box), L"\u30c6\u30b9\u30c8\u65e5");
+    EXPECT_EQ(OutputText(), Encoded("\x83\x65\x83\x58\x83\x67\x93\xfa") + "\r\n");
+}
+
+TEST_F(PasteTest, TheAlphabetBoxTakesTypedJapaneseWholeAndRefusesWhatTheCodePageLacks) {
+    PostMessageA(m_app.Dialog(), WM_COMMAND, IDC_BUTTON_OPTIONS, 0);
+    HWND options = nullptr;
+    for (int i = 0; i < 3000 && options == nullptr; ++i) {
+        options = gui::OwnedWindow(m_app.ThreadId(), m_app.Dialog(), "#32770");
+        Sleep(options == nullptr ? 5 : 0);
+    }
+    ASSERT_NE(options, nullptr) << "no options dialog";
+    const HWND chars = GetDlgItem(options, IDC_EDIT_CHARS);
+    gui::SetText(chars, "");
+    PostMessageA(chars, WM_IME_CHAR, 0x8365, 1);  // テ
+    PostMessageW(chars, WM_CHAR, 0x00E9, 1);      // é: refused
+    SendMessageW(chars, WM_IME_CHAR, 0x30C8, 1);  // ト
+    ASSERT_TRUE(gui::WaitUntilIdle(options));
+    EXPECT_EQ(Hex(gui::GetText(chars)), Hex("\x83\x65\x83\x67"));
+
+    ASSERT_TRUE(PutClipboardUnicode(L"caf\u00e9"));
+    PostMessageA(chars, WM_PASTE, 0, 0);
+    EXPECT_EQ(m_app.TakeErrorBox(), UnheldPasteMessage("U+00E9"));
+    EXPECT_EQ(Hex(gui::GetText(chars)), Hex("\x83\x65\x83\x67")) << "the paste is refused whole";
+    PostMessageA(options, WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace

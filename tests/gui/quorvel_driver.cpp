@@ -261,6 +261,33 @@ HWND QuorvelProcess::WaitForMessageBox(const std::string& caption, DWORD timeout
     return found;
 }
 
+namespace {
+
+BOOL CALLBACK ReadBoxMessage(HWND child, LPARAM message) {
+    const bool icon = (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+    if (ClassName(child) == "Static" && !icon) {
+        const std::string text = GetText(child);
+        if (!text.empty()) {
+            *reinterpret_cast<std::string*>(message) = text;
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::optional<std::string> QuorvelProcess::TakeErrorBox(DWORD timeoutMs) const {
+    const HWND box = WaitForMessageBox("Quorvel", timeoutMs);
+    if (box == nullptr) {
+        return std::nullopt;
+    }
+    std::string message;
+    EnumChildWindows(box, ReadBoxMessage, reinterpret_cast<LPARAM>(&message));
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PollUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, kDefaultTimeoutMs);
+    return message;
+}
+
 bool QuorvelProcess::HasExited() const {
     return WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0;
 }

@@ -79,6 +79,9 @@ public:
     // A visible message box of the program with this caption (bytes in the ANSI code
     // page), or null when none comes up within the time.
     HWND WaitForMessageBox(const std::string& caption, DWORD timeoutMs = kDefaultTimeoutMs) const;
+    // The message of the program's error box (caption "Quorvel") once it shows within the
+    // time, which is then closed with OK; nothing when none shows.
+    std::optional<std::string> TakeErrorBox(DWORD timeoutMs = kDefaultTimeoutMs) const;
     HWND Dialog() const { return dialog_; }
     HWND Control(int id) const { return GetDlgItem(dialog_, id); }
 

@@ -154,6 +154,13 @@ TEST_F(SmallDiskTest, TheSaveButtonLeavesTheTargetWholeWhenTheOutputDoesNotFit) 
     }
     ASSERT_NE(question, nullptr) << "no question before replacing";
     PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    const std::string told = app_->TakeErrorBox().value_or("(no error box)");
+    EXPECT_EQ(told.rfind("ファイルを保存できませんでした。\r\n\r\n", 0), 0u) << told;
+    const std::string reason =
+        "\r\n\r\nディスクの空き領域が足りません。\r\n元のファイルは変更されていません。";
+    EXPECT_TRUE(told.size() > reason.size() &&
+                told.compare(told.size() - reason.size(), reason.size(), reason) == 0)
+        << told;
     for (int i = 0; i < 3000 && IsWindow(dialog) && IsWindowVisible(dialog); ++i) {
         Sleep(5);
     }

@@ -394,6 +394,12 @@ TEST(StartupFailures, WithoutQTheWindowOpensAndTheWayItIsClosedGivesTheExitCode)
         options.wideArguments =
             L"-e -i:" + scene.Arg(L"missing.bin") + L" -o:" + scene.Arg(L"existing.txt") + L" -c";
         gui::QuorvelProcess app(options);
+        // The error box comes first, while the window opens.
+        const std::string told = app.TakeErrorBox().value_or("(no error box)");
+        EXPECT_EQ(told.rfind("ファイルを読み込めませんでした。\r\n\r\n", 0), 0u) << told;
+        EXPECT_NE(told.find("missing.bin\r\n\r\nファイルまたはフォルダーが見つかりません。"),
+                  std::string::npos)
+            << told;
         ASSERT_TRUE(app.WaitUntilShown()) << "no window";
         EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_OUTPUT)), "");
         EXPECT_TRUE(gui::IsChecked(app.Control(IDC_RADIO_ENCODE)));

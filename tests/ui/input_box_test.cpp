@@ -16,6 +16,7 @@
 #include "tests/support/clipboard_text.h"
 #include "tests/support/hex.h"
 #include "tests/support/same_bytes.h"
+#include "tests/ui/error_boxes.h"
 
 namespace {
 
@@ -337,6 +338,7 @@ TEST_F(InputBoxTest, RandomEditsReadTheWholeText) {
 // Shift+Insert reaches the box as a key, not as WM_PASTE: a text that does not fit in the
 // room the limit leaves is refused whole, as WM_PASTE's is; one that fits is pasted.
 TEST_F(InputBoxTest, AnOversizedPasteIsRefusedWholeWhicheverWayItComes) {
+    testing_support::ErrorBoxes errorBoxes;
     ::SendMessageA(m_box, EM_SETLIMITTEXT, 1000, 0);
     const struct {
         const char* way;
@@ -358,6 +360,10 @@ TEST_F(InputBoxTest, AnOversizedPasteIsRefusedWholeWhicheverWayItComes) {
         way.paste(*this);
         EXPECT_EQ(BoxText(m_box), "QUJD") << way.way;
         EXPECT_EQ(m_updates, updates) << way.way << ": the box changed";
+        EXPECT_EQ(errorBoxes.Take(),
+                  std::vector<std::string>{"貼り付けできませんでした。\r\n\r\n"
+                                           "テキストが大きすぎます (上限 1,000 文字)。"})
+            << way.way;
 
         ASSERT_TRUE(testing_support::PutClipboardText(std::string(996, 'R')));
         way.paste(*this);

@@ -18,6 +18,7 @@
 #include "tests/gui/quorvel_driver.h"
 #include "tests/gui/other_clipboard.h"
 #include "tests/support/clipboard_text.h"
+#include "tests/ui/error_boxes.h"
 #include "tests/ui/message_pump.h"
 #include "tests/support/hex.h"
 #include "tests/support/reference_codec.h"
@@ -216,6 +217,12 @@ protected:
         EXPECT_EQ(m_dialog.m_inputFromFile, before.fromFile) << what;
     }
 
+    // The load text that the error box shows for the path.
+    static std::string LoadFailure(const std::string& path, const std::string& reason) {
+        return "ファイルを読み込めませんでした。\r\n\r\n" + path + "\r\n\r\n" + reason;
+    }
+
+    testing_support::ErrorBoxes m_errorBoxes;
     gui::TempFolder m_folder;
     tk::CMessageLoop m_loop;
     tk::MessageLoopRegistration m_registration{tk::g_module, m_loop};
@@ -384,12 +391,23 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
         }
         m_dialog.EncodeInput();
         const Snapshot before = Take();
-        for (const std::string& path : {folder, locked, tooLarge, beyond4GiB, dumpTooLong}) {
+        const std::string tooLargeText = "ファイルが大きすぎます (上限 4,194,304 バイト)。";
+        const std::pair<std::string, std::string> refusals[] = {
+            {folder, "フォルダーです。ファイルを選んでください。"},
+            {locked, "ほかのプログラムが使用中です。"},
+            {tooLarge, tooLargeText},
+            {beyond4GiB, tooLargeText},
+            {dumpTooLong, "ファイルが大きすぎます (上限 958,687 バイト)。"},
+        };
+        for (const auto& [path, reason] : refusals) {
             const std::string what = path + " after " + start.name;
             EXPECT_FALSE(m_dialog.LoadFile(Wide(path))) << what;
             ExpectUnchanged(before, what);
+            EXPECT_TRUE(m_errorBoxes.Take().empty()) << "LoadFile itself tells nobody";
             Drop({path});
             ExpectUnchanged(before, "drop of " + what);
+            EXPECT_EQ(m_errorBoxes.Take(), std::vector<std::string>{LoadFailure(path, reason)})
+                << what;
         }
     }
     ::CloseHandle(lock);
@@ -459,7 +477,7 @@ TEST_F(TransferTest, CopyPutsTheOutputBoxTextOnTheClipboardAndAnEmptyBoxLeavesIt
     EXPECT_TRUE(ClipboardIsFree());
 }
 
-TEST_F(TransferTest, ABusyClipboardPastesNothingAndTakesNoCopy) {
+TEST_F(TransferTest, ABusyClipboardPastesNothingAndTakesNoCopyAndTheBoxesSayWhy) {
     ASSERT_TRUE(PutClipboardText("on the clipboard"));
     m_dialog.SetInputText("aGk=");
     SelectMode(IDC_RADIO_DECODE);
@@ -469,10 +487,14 @@ TEST_F(TransferTest, ABusyClipboardPastesNothingAndTakesNoCopy) {
         EXPECT_FALSE(SetClipboardText("new"));
         Command(IDC_BUTTON_PASTE);
         EXPECT_EQ(Input(), "aGk=");
-        EXPECT_EQ(Output(), "hi") << "the unchanged box is converted";
+        EXPECT_EQ(Output(), "hi");
         Command(IDC_BUTTON_COPY);
     }
     EXPECT_EQ(ClipboardText(), "on the clipboard");
+    const std::string busy = "ほかのプログラムがクリップボードを使用中です。";
+    EXPECT_EQ(m_errorBoxes.Take(),
+              (std::vector<std::string>{"貼り付けできませんでした。\r\n\r\n" + busy,
+                                        "コピーできませんでした。\r\n\r\n" + busy}));
 }
 
 TEST_F(TransferTest, ClipboardTextWithoutTerminatorEndsWithItsMemoryBlock) {
@@ -556,6 +578,9 @@ TEST_F(TransferTest, PasteOfMoreThanTheInputBoxTakesIsRefusedWithNothingChanged)
     ASSERT_TRUE(PutClipboardText(std::string(kMaxInputText + 1, 'Q')));
     Command(IDC_BUTTON_PASTE);
     ExpectUnchanged(before, "refused paste");
+    EXPECT_EQ(m_errorBoxes.Take(),
+              std::vector<std::string>{"貼り付けできませんでした。\r\n\r\n"
+                                       "テキストが大きすぎます (上限 4,194,304 文字)。"});
     ASSERT_TRUE(EmptyTheClipboard());
 }
 

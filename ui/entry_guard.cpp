@@ -1,0 +1,107 @@
+#include "ui/entry_guard.h"
+
+#include <commctrl.h>
+
+#include <new>
+#include <optional>
+#include <string>
+
+#include "ui/clipboard.h"
+#include "ui/exact_text.h"
+#include "ui/failure_box.h"
+
+namespace {
+
+bool KeyIsDown(int key) {
+    return (::GetKeyState(key) & 0x8000) != 0;
+}
+
+// Shift+Insert: Wine's edit box pastes on it within its own key handling, without
+// WM_PASTE (Windows sends WM_PASTE); Alt held makes the box ignore the key.
+bool IsPasteKey(UINT message, WPARAM wParam) {
+    return message == WM_KEYDOWN && wParam == VK_INSERT && KeyIsDown(VK_SHIFT) &&
+           !KeyIsDown(VK_MENU);
+}
+
+// Characters the box can still take in place of its selection.
+size_t Room(HWND box) {
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    const size_t kept = static_cast<size_t>(::GetWindowTextLengthW(box)) - (end - start);
+    const size_t limit = static_cast<size_t>(::SendMessageW(box, EM_GETLIMITTEXT, 0, 0));
+    return limit > kept ? limit - kept : 0;
+}
+
+// Why the clipboard's text may not be pasted into the box, or nothing when it may. The
+// box would paste the same wide text; an empty or unreadable clipboard pastes nothing.
+std::optional<std::string> PasteRefusal(HWND box) {
+    std::wstring text;
+    if (!GetClipboardWideText(&text) || text.empty()) {
+        return std::nullopt;
+    }
+    const size_t room = Room(box);
+    if (text.size() > room) {
+        const size_t limit = static_cast<size_t>(::SendMessageW(box, EM_GETLIMITTEXT, 0, 0));
+        return OversizedPasteText(limit);
+    }
+    if (const auto unheld = FirstUnheldCharacter(text.data(), text.size())) {
+        return UnheldPasteText(*unheld);
+    }
+    return std::nullopt;
+}
+
+bool RefusesPaste(HWND box) {
+    std::optional<std::string> refusal;
+    try {
+        refusal = PasteRefusal(box);
+    } catch (const std::bad_alloc&) {
+        refusal = PasteFailureText(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    if (!refusal) {
+        return false;
+    }
+    ShowFailure(box, *refusal);
+    return true;
+}
+
+// The second half of a refused pair is refused quietly: one beep a character.
+bool RefusesCharacter(WPARAM unit) {
+    const auto character = static_cast<wchar_t>(unit);
+    if (unit > 0xFFFF || HoldsExactly(character)) {
+        return unit > 0xFFFF;
+    }
+    if (character < 0xDC00 || character > 0xDFFF) {
+        ::MessageBeep(MB_OK);
+    }
+    return true;
+}
+
+LRESULT CALLBACK GuardProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                           UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+    if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(box, GuardProc, 0);
+    } else if (RefusesEntry(box, message, wParam)) {
+        return 0;
+    }
+    return ::DefSubclassProc(box, message, wParam, lParam);
+}
+
+}  // namespace
+
+void GuardEntry(HWND box) {
+    ::SetWindowSubclass(box, GuardProc, 0, 0);
+}
+
+bool RefusesEntry(HWND box, UINT message, WPARAM wParam) {
+    switch (message) {
+        case WM_CHAR:
+        case WM_IME_CHAR:
+            return RefusesCharacter(wParam);
+        case WM_PASTE:
+            return RefusesPaste(box);
+        default:
+            return IsPasteKey(message, wParam) && RefusesPaste(box);
+    }
+}
