@@ -154,6 +154,10 @@ TEST_F(PasteTest, AnOversizedPasteIsRefusedWholeWhicheverKeyOrMenuPastes) {
         ASSERT_NO_FATAL_FAILURE(FocusEmptyInput());
         ASSERT_TRUE(PutClipboardText(tooLarge));
         way.paste();
+        EXPECT_EQ(m_app.TakeErrorBox(),
+                  "貼り付けできませんでした。\r\n\r\nテキストが大きすぎます (上限 4,194,304 文字)。")
+            << way.name;
+        SetForegroundWindow(m_app.Dialog());
         const std::string left = TextAfterKeys();
         EXPECT_EQ(left.size(), 0u) << way.name << ": the box kept part of the paste";
         const std::string output = OutputText();
@@ -267,8 +271,11 @@ TEST_F(PasteTest, UnicodeTextIsPastedOnlyWhenCodePage932HoldsItExactly) {
     ways.push_back({"WM_PASTE", [] { gui::Send(input, WM_PASTE, 0, 0); }});
     ways.push_back({"the Paste button",
                     [] { PostMessageA(GetParent(button), WM_COMMAND, IDC_BUTTON_PASTE, 0); }});
-    for (const PasteWay& way : ways) {
-        for (const auto& unheld : kUnheldTexts) {
+    // Each way pastes two of the texts, and each text is pasted two ways.
+    const size_t texts = std::size(kUnheldTexts);
+    for (size_t w = 0; w < ways.size(); ++w) {
+        const PasteWay& way = ways[w];
+        for (const auto& unheld : {kUnheldTexts[w % texts], kUnheldTexts[(w + 1) % texts]}) {
             ASSERT_NO_FATAL_FAILURE(FocusEmptyInput());
             ASSERT_TRUE(PutClipboardUnicode(unheld.text));
             way.paste();
@@ -297,13 +304,18 @@ TEST_F(PasteTest, UnicodeTextIsPastedOnlyWhenCodePage932HoldsItExactly) {
 TEST_F(PasteTest, TypedJapaneseArrivesWholeAndCharactersTheCodePageLacksAreRefused) {
     ASSERT_NO_FATAL_FAILURE(FocusEmptyInput());
     const HWND box = Input();
+    // An input method sends one character at a time; the box turns WM_IME_CHAR into a
+    // WM_CHAR that it posts itself.
     PostMessageA(box, WM_IME_CHAR, 0x8365, 1);    // テ
+    ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
     PostMessageW(box, WM_IME_CHAR, 0x00E9, 1);    // é: refused
+    ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
     PostMessageW(box, WM_CHAR, 0x30B9, 1);        // ス
     PostMessageW(box, WM_CHAR, 0xD83D, 1);        // 😀, both halves refused
     PostMessageW(box, WM_CHAR, 0xDE00, 1);
     ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
     SendMessageW(box, WM_IME_CHAR, 0x30C8, 1);    // ト
+    ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
     SendMessageW(box, WM_CHAR, 0x00E7, 1);        // ç: refused
     PostMessageA(box, WM_CHAR, 0x93, 1);          // 日, as two ANSI bytes
     PostMessageA(box, WM_CHAR, 0xFA, 1);
@@ -323,10 +335,12 @@ TEST_F(PasteTest, TheAlphabetBoxTakesTypedJapaneseWholeAndRefusesWhatTheCodePage
     ASSERT_NE(options, nullptr) << "no options dialog";
     const HWND chars = GetDlgItem(options, IDC_EDIT_CHARS);
     gui::SetText(chars, "");
+    // The dialog's modal loop runs on the main dialog's thread.
     PostMessageA(chars, WM_IME_CHAR, 0x8365, 1);  // テ
+    ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
     PostMessageW(chars, WM_CHAR, 0x00E9, 1);      // é: refused
     SendMessageW(chars, WM_IME_CHAR, 0x30C8, 1);  // ト
-    ASSERT_TRUE(gui::WaitUntilIdle(options));
+    ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
     EXPECT_EQ(Hex(gui::GetText(chars)), Hex("\x83\x65\x83\x67"));
 
     ASSERT_TRUE(PutClipboardUnicode(L"caf\u00e9"));

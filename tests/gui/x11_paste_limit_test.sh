@@ -33,6 +33,17 @@ input_text() {
 
 # Types the marker "x" and prints what the box holds before it once it shows: every key
 # pressed before the marker has been handled by then.
+# A refused paste shows the error box ("Quorvel"), which has the keyboard: Enter closes it.
+close_error_box() {
+    for _ in $(seq 50); do
+        if xdotool search --name '^Quorvel$' >/dev/null 2>&1; then
+            xdotool key Return
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+
 text_before_marker() {
     xdotool key x
     local text
@@ -83,6 +94,7 @@ for way in ctrl+v shift+Insert 'shift+F10 p'; do
         clear_input
         # shellcheck disable=SC2086
         xdotool key --delay 100 $way
+        close_error_box
         pasted=$(text_before_marker)
         if [ -z "$pasted" ]; then
             refused=yes

@@ -45,6 +45,15 @@ xdotool type --delay 30 'Hello'
 expect_text $IDC_EDIT_INPUT 'Hello'
 expect_text $IDC_EDIT_OUTPUT $'SGVsbG8=\r\n'
 
+# Japanese typed on the keyboard arrives whole, each character as its two bytes of code
+# page 932, and is encoded as those bytes.
+xdotool type --delay 60 'テスト日本'
+japanese=$'\x83\x65\x83\x58\x83\x67\x93\xfa\x96\x7b'
+expect_text $IDC_EDIT_INPUT "Hello$japanese"
+expect_text $IDC_EDIT_OUTPUT "$(printf '%s' "Hello$japanese" | base64 -w0)"$'\r\n'
+xdotool key --delay 30 BackSpace BackSpace BackSpace BackSpace BackSpace
+expect_text $IDC_EDIT_INPUT 'Hello'
+
 # /usr/bin: a plain "convert" or "import" earlier in PATH may not be ImageMagick's.
 /usr/bin/import -window "$window" "$screenshot"
 [ -s "$screenshot" ] || fail "no screenshot written"
