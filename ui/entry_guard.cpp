@@ -78,8 +78,8 @@ bool RefusesCharacter(WPARAM unit) {
     return true;
 }
 
-LRESULT CALLBACK GuardProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                           UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+LRESULT CALLBACK GuardProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                           DWORD_PTR /*data*/) {
     if (message == WM_NCDESTROY) {
         ::RemoveWindowSubclass(box, GuardProc, 0);
     } else if (RefusesEntry(box, message, wParam)) {

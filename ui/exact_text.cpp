@@ -23,9 +23,9 @@ bool PieceIsHeld(const wchar_t* text, size_t length) {
         return true;
     }
     BOOL usedDefault = FALSE;
-    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text,
-                                           static_cast<int>(length), nullptr, 0, nullptr,
-                                           &usedDefault);
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, static_cast<int>(length), nullptr,
+                              0, nullptr, &usedDefault);
     return size > 0 && !usedDefault;
 }
 
@@ -91,9 +91,9 @@ std::optional<std::string> ToAnsiExactly(const std::wstring& text) {
         return std::string();
     }
     BOOL usedDefault = FALSE;
-    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
-                                           static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                           &usedDefault);
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
+                              static_cast<int>(text.size()), nullptr, 0, nullptr, &usedDefault);
     if (size <= 0 || usedDefault) {
         return std::nullopt;
     }

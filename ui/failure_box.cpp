@@ -58,11 +58,12 @@ std::string FileReason(uint32_t error, uint64_t limit) {
 
 }  // namespace
 
-std::string FileFailureText(FileAction action, const std::wstring& path,
-                            const FileFailure& failure, bool oldFileKept) {
+std::string FileFailureText(FileAction action, const std::wstring& path, const FileFailure& failure,
+                            bool oldFileKept) {
     std::string text = action == FileAction::kLoad ? "ファイルを読み込めませんでした。"
                                                    : "ファイルを保存できませんでした。";
-    text += kBreak + ToMultiByte(path, kAnsiCodePage) + kBreak + FileReason(failure.error, failure.limit);
+    text += kBreak + ToMultiByte(path, kAnsiCodePage) + kBreak +
+            FileReason(failure.error, failure.limit);
     if (action == FileAction::kSave && oldFileKept) {
         text += "\r\n元のファイルは変更されていません。";
     }
@@ -70,8 +71,7 @@ std::string FileFailureText(FileAction action, const std::wstring& path,
 }
 
 std::string UnheldPasteText(char32_t codePoint) {
-    return std::string("貼り付けできませんでした。") + kBreak + "文字 " +
-           CodePointName(codePoint) +
+    return std::string("貼り付けできませんでした。") + kBreak + "文字 " + CodePointName(codePoint) +
            " は日本語の文字コード (Shift_JIS) で表せません。\r\n"
            "このようなテキストはファイルに保存して「読み込む」で開いてください。"
            "ファイルはバイトのまま変換されます。";

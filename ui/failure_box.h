@@ -18,8 +18,8 @@ struct FileFailure {
 };
 
 // A save names the old file as unchanged when `oldFileKept`.
-std::string FileFailureText(FileAction action, const std::wstring& path,
-                            const FileFailure& failure, bool oldFileKept);
+std::string FileFailureText(FileAction action, const std::wstring& path, const FileFailure& failure,
+                            bool oldFileKept);
 
 // A paste refused for a character that the ANSI code page cannot hold exactly.
 std::string UnheldPasteText(char32_t codePoint);

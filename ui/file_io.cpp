@@ -167,8 +167,7 @@ bool FileExists(const std::wstring& path) {
     return !path.empty() && ::GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes,
-                   uint32_t* error) {
+bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes, uint32_t* error) {
     const FileHandle file(::CreateFileW(LongPath(path).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -192,8 +191,7 @@ bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes
     }
 }
 
-bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size,
-                         uint32_t* error) {
+bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size, uint32_t* error) {
     if (path.empty()) {
         return Fail(error, ERROR_PATH_NOT_FOUND);
     }

@@ -154,8 +154,9 @@ TEST_F(PasteTest, AnOversizedPasteIsRefusedWholeWhicheverKeyOrMenuPastes) {
         ASSERT_NO_FATAL_FAILURE(FocusEmptyInput());
         ASSERT_TRUE(PutClipboardText(tooLarge));
         way.paste();
-        EXPECT_EQ(m_app.TakeErrorBox(),
-                  "貼り付けできませんでした。\r\n\r\nテキストが大きすぎます (上限 4,194,304 文字)。")
+        EXPECT_EQ(
+            m_app.TakeErrorBox(),
+            "貼り付けできませんでした。\r\n\r\nテキストが大きすぎます (上限 4,194,304 文字)。")
             << way.name;
         SetForegroundWindow(m_app.Dialog());
         const std::string left = TextAfterKeys();
@@ -251,16 +252,15 @@ const struct {
     const wchar_t* text;
     const char* firstUnheld;
 } kUnheldTexts[] = {
-    {L"caf\u00e9 \u2603 \U0001F600", "U+00E9"},
-    {L"\ud55c\uad6d\uc5b4", "U+D55C"},
-    {L"\u03a9\u2248\u00e7\u221a", "U+2248"},
-    {L"ab\u301c", "U+301C"},
+    {L"caf\u00e9 \u2603 \U0001F600", "U+00E9"}, {L"\ud55c\uad6d\uc5b4", "U+D55C"},
+    {L"\u03a9\u2248\u00e7\u221a", "U+2248"},    {L"ab\u301c", "U+301C"},
     {L"\u65e5\u672c \U0001F600", "U+1F600"},
 };
 
 // Text that code page 932 holds, its own "?" and "・" included, with its bytes there.
 const wchar_t kHeldText[] = L"\u65e5\u672c\u8a9e\u30c6\u30ad\u30b9\u30c8 ?\u30fb\uff5e";
-const char kHeldBytes[] = "\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67 ?\x81\x45\x81\x60";
+const char kHeldBytes[] =
+    "\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67 ?\x81\x45\x81\x60";
 
 TEST_F(PasteTest, UnicodeTextIsPastedOnlyWhenCodePage932HoldsItExactly) {
     std::vector<PasteWay> ways(std::begin(kKeyboardWays), std::end(kKeyboardWays));
@@ -306,18 +306,18 @@ TEST_F(PasteTest, TypedJapaneseArrivesWholeAndCharactersTheCodePageLacksAreRefus
     const HWND box = Input();
     // An input method sends one character at a time; the box turns WM_IME_CHAR into a
     // WM_CHAR that it posts itself.
-    PostMessageA(box, WM_IME_CHAR, 0x8365, 1);    // テ
+    PostMessageA(box, WM_IME_CHAR, 0x8365, 1);  // テ
     ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
-    PostMessageW(box, WM_IME_CHAR, 0x00E9, 1);    // é: refused
+    PostMessageW(box, WM_IME_CHAR, 0x00E9, 1);  // é: refused
     ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
-    PostMessageW(box, WM_CHAR, 0x30B9, 1);        // ス
-    PostMessageW(box, WM_CHAR, 0xD83D, 1);        // 😀, both halves refused
+    PostMessageW(box, WM_CHAR, 0x30B9, 1);  // ス
+    PostMessageW(box, WM_CHAR, 0xD83D, 1);  // 😀, both halves refused
     PostMessageW(box, WM_CHAR, 0xDE00, 1);
     ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
-    SendMessageW(box, WM_IME_CHAR, 0x30C8, 1);    // ト
+    SendMessageW(box, WM_IME_CHAR, 0x30C8, 1);  // ト
     ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
-    SendMessageW(box, WM_CHAR, 0x00E7, 1);        // ç: refused
-    PostMessageA(box, WM_CHAR, 0x93, 1);          // 日, as two ANSI bytes
+    SendMessageW(box, WM_CHAR, 0x00E7, 1);  // ç: refused
+    PostMessageA(box, WM_CHAR, 0x93, 1);    // 日, as two ANSI bytes
     PostMessageA(box, WM_CHAR, 0xFA, 1);
     ASSERT_TRUE(gui::WaitUntilIdle(m_app.Dialog()));
     EXPECT_EQ(Hex(InputText()), Hex("\x83\x65\x83\x58\x83\x67\x93\xfa"));
