@@ -445,4 +445,85 @@ TEST(CommandLineFile, ANameThatOnlyItsAnsiSpellingFindsIsRefused) {
     EXPECT_EQ(scene.Read(L"cafe.txt"), kNamesake);
 }
 
+// ---- Without q each failure is told --------------------------------------------------------
+
+std::string Ansi(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size > 0 ? size : 1), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+    bytes.resize(bytes.size() - 1);
+    return bytes;
+}
+
+const char kLoadFailed[] = "ファイルを読み込めませんでした。";
+const char kSaveFailed[] = "ファイルを保存できませんでした。";
+const char kKept[] = "\r\n元のファイルは変更されていません。";
+
+// The error box names what failed, the file and why, and a failed save the old file as
+// unchanged; the window then opens. The target keeps its bytes.
+TEST(StartupFailures, WithoutQEachFailureIsToldInTheErrorBox) {
+    const struct {
+        const char* name;
+        const char* name2;  // the file the box names
+        std::function<void(Scene&)> prepare;
+        std::wstring arguments;
+        const char* failed;
+        const char* reason;
+        bool kept;
+    } cases[] = {
+        {"read-only target", "existing.txt",
+         [](Scene& s) {
+             SetFileAttributesW(s.Path(L"existing.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         L"-e -t:abc -o:existing.txt", kSaveFailed, "読み取り専用か、アクセスが拒否されました。",
+         true},
+        {"locked target", "existing.txt", [](Scene& s) { s.Lock(L"existing.txt"); },
+         L"-e -t:abc -o:existing.txt", kSaveFailed, "ほかのプログラムが使用中です。", true},
+        {"folder as target", "a folder",
+         [](Scene& s) { CreateDirectoryW(s.Path(L"a folder").c_str(), nullptr); },
+         L"-e -t:abc -o:a folder", kSaveFailed, "フォルダーです。ファイルを選んでください。",
+         false},
+        {"target in a missing folder", "no such folder\\out.txt", [](Scene&) {},
+         L"-e -t:abc -o:no such folder\\out.txt", kSaveFailed,
+         "ファイルまたはフォルダーが見つかりません。", false},
+        {"locked input", "in.txt", [](Scene& s) { s.Lock(L"in.txt"); },
+         L"-e -i:in.txt -o:existing.txt", kLoadFailed, "ほかのプログラムが使用中です。", false},
+        {"input too large", "big.bin", [](Scene& s) { s.Sized(L"big.bin", (4 << 20) + 1); },
+         L"-e -i:big.bin -o:existing.txt", kLoadFailed,
+         "ファイルが大きすぎます (上限 4,194,304 バイト)。", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        c.prepare(scene);
+        // Each path given whole: "-o:" and the quoted path in the scene's folder.
+        std::wstring arguments = c.arguments;
+        for (const wchar_t* option : {L"-o:", L"-i:"}) {
+            const size_t at = arguments.find(option);
+            if (at != std::wstring::npos) {
+                const size_t start = at + 3;
+                size_t end = arguments.find(L" -", start);
+                end = end == std::wstring::npos ? arguments.size() : end;
+                arguments.replace(start, end - start,
+                                  scene.Arg(arguments.substr(start, end - start)));
+            }
+        }
+        gui::LaunchOptions options;
+        options.wideArguments = arguments;
+        gui::QuorvelProcess app(options);
+        const std::wstring named = scene.Path(gui::WideFromAnsi(c.name2));
+        const std::string expected = std::string(c.failed) + "\r\n\r\n" + Ansi(named) +
+                                     "\r\n\r\n" + c.reason + (c.kept ? kKept : "");
+        EXPECT_EQ(app.TakeErrorBox().value_or("(no error box)"), expected);
+        ASSERT_TRUE(app.WaitUntilShown()) << "no window";
+        PostMessageA(app.Dialog(), WM_COMMAND, IDCANCEL, 0);
+        DWORD exitCode = 99;
+        ASSERT_TRUE(app.WaitForExit(&exitCode));
+        EXPECT_EQ(exitCode, 2u);
+        scene.Unlock();
+        SetFileAttributesW(scene.Path(L"existing.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(scene.Read(L"existing.txt"), kExisting);
+    }
+}
+
 }  // namespace
