@@ -14,6 +14,7 @@
 #include "settings/codepage.h"
 #include "ui/clipboard.h"
 #include "ui/file_io.h"
+#include "ui/input_limits.h"
 #include "ui/main_dlg.h"
 
 namespace {
@@ -141,7 +142,12 @@ bool CMainDlg::TakeStartupInput(const StartupOptions& options) {
     }
     if (options.clipboardInput) {
         m_inputFromFile = false;
-        const std::string text = GetClipboardText();
+        // The limits of every other input: the input box's, refused whole as a paste is;
+        // or, for a window nobody sees, the one of a file that no box shows.
+        std::string text;
+        if (!GetClipboardTextUpTo(m_inputBoxUnseen ? kMaxUnshownFile : kMaxInputText, &text)) {
+            return false;
+        }
         SetInputText(text.c_str());
         return !text.empty();
     }
