@@ -481,8 +481,10 @@ TEST_F(SettingsTest, AnIniNameTooLongForTheFileSystemReachesNoOtherFile) {
     const fs::path exe = InstallProbe(folder, base);
     const std::wstring namesake = NameMadeOf(m_root, base + L".ini");
     const std::string theirs = "[app]\r\nnewline=2\r\nspace=5\r\n";
+    if (namesake == base + L".ini") {
+        GTEST_SKIP() << "this platform keeps such names whole: no other file to reach";
+    }
     if (!namesake.empty()) {
-        ASSERT_NE(namesake, base + L".ini") << "this platform keeps such names: nothing to test";
         WriteBytes(folder / namesake, theirs);
     }
     const std::set<std::wstring> before = FilesIn(folder);
