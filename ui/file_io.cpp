@@ -211,10 +211,9 @@ bool IsOpenedAsNamed(HANDLE file, const std::wstring& fullPath) {
 // A new file of this name would have exactly this name: created to find out, and gone
 // again when the handle closes. False also when the name cannot be created at all.
 bool NewFileKeepsName(const std::wstring& fullPath) {
-    const FileHandle probe(::CreateFileW(LongPath(fullPath).c_str(), GENERIC_READ | DELETE, 0,
-                                         nullptr, CREATE_NEW,
-                                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                                         nullptr));
+    const FileHandle probe(
+        ::CreateFileW(LongPath(fullPath).c_str(), GENERIC_READ | DELETE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!probe.IsOpen()) {
         return false;
     }

@@ -47,9 +47,8 @@ const Run kRuns[] = {
 };
 
 std::vector<std::string> AppLines(const Run& run) {
-    return {"[app]", "newline=" + std::to_string(run.newline),
-            "space=" + std::to_string(run.space), "chars=" + CustomAlphabet(),
-            "mode=" + std::to_string(run.mode)};
+    return {"[app]", "newline=" + std::to_string(run.newline), "space=" + std::to_string(run.space),
+            "chars=" + CustomAlphabet(), "mode=" + std::to_string(run.mode)};
 }
 
 std::string IniText() {
@@ -63,7 +62,8 @@ std::string IniText() {
     return text;
 }
 
-std::vector<std::string> Concatenated(std::vector<std::string> a, const std::vector<std::string>& b) {
+std::vector<std::string> Concatenated(std::vector<std::string> a,
+                                      const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -107,8 +107,8 @@ void RunPair(const gui::TempFolder& folder, bool quit, const std::vector<std::st
 
     std::string saved;
     ASSERT_TRUE(gui::ReadFileBytes(output, &saved));
-    EXPECT_TRUE(saved == outputs[0] || saved == outputs[1]) << "the output is neither run's: "
-                                                             << saved;
+    EXPECT_TRUE(saved == outputs[0] || saved == outputs[1])
+        << "the output is neither run's: " << saved;
     WIN32_FIND_DATAA entry;
     const HANDLE search = FindFirstFileA(folder.FilePath("*").c_str(), &entry);
     ASSERT_NE(search, INVALID_HANDLE_VALUE);
@@ -150,8 +150,8 @@ TEST(ConcurrentRuns, EveryPairLeavesTheIniFileWholeWithOneRunsKeys) {
         const bool quit = pair < kQuitPairs;
         gui::TempFolder folder;
         ASSERT_TRUE(gui::WriteFileBytes(folder.FilePath("quorvel.ini"), IniText()));
-        ASSERT_NO_FATAL_FAILURE(RunPair(folder, quit, outputs,
-                                        (quit ? "-q pair " : "window pair ") + std::to_string(pair)));
+        ASSERT_NO_FATAL_FAILURE(RunPair(
+            folder, quit, outputs, (quit ? "-q pair " : "window pair ") + std::to_string(pair)));
     }
 }
 

@@ -185,8 +185,8 @@ TEST_F(SmallDiskTest, TheIniFileStaysWholeWhenTheDiskIsFull) {
               0);
     gui::LaunchOptions options;
     options.exeFolder = ansi;
-    ASSERT_TRUE(CopyFileA(gui::QuorvelExePath().c_str(), (options.exeFolder + "\\quorvel.exe").c_str(),
-                          FALSE));
+    ASSERT_TRUE(CopyFileA(gui::QuorvelExePath().c_str(),
+                          (options.exeFolder + "\\quorvel.exe").c_str(), FALSE));
     const std::wstring iniPath = program + L"\\quorvel.ini";
     const std::string before = IniWithOtherSection("1");
     ASSERT_TRUE(gui::WriteWide(iniPath, before));

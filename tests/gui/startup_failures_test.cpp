@@ -440,7 +440,8 @@ TEST(StartupFailures, AClipboardTextPastEveryLimitIsRefusedWhole) {
             EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_INPUT)), "");
             EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_OUTPUT)), "");
             gui::TypeBytes(app.Control(IDC_EDIT_INPUT), "QUJD");
-            EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_OUTPUT)), "ABC") << "the window is not usable";
+            EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_OUTPUT)), "ABC")
+                << "the window is not usable";
             PostMessageA(app.Dialog(), WM_COMMAND, IDCANCEL, 0);
         }
         ASSERT_TRUE(app.WaitForExit(&exitCode, 60000)) << "the program did not end";
