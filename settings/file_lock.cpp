@@ -1,7 +1,6 @@
 #include "settings/file_lock.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -19,16 +18,6 @@ std::wstring WithoutLongPrefix(const std::wstring& path) {
     return path;
 }
 
-std::wstring FullPathOf(const std::wstring& path) {
-    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) {
-        return path;
-    }
-    std::vector<wchar_t> full(needed + 1, L'\0');
-    const DWORD length = ::GetFullPathNameW(path.c_str(), needed + 1, full.data(), nullptr);
-    return length == 0 || length > needed ? path : std::wstring(full.data(), length);
-}
-
 // FNV-1a over the UTF-16 units: a path may be far longer than a mutex's name may be.
 uint64_t Fingerprint(const std::wstring& text) {
     uint64_t hash = 14695981039346656037ull;
@@ -41,7 +30,7 @@ uint64_t Fingerprint(const std::wstring& text) {
 }  // namespace
 
 std::wstring FileLock::MutexName(const std::wstring& path) {
-    std::wstring name = WithoutLongPrefix(FullPathOf(WithoutLongPrefix(path)));
+    std::wstring name = WithoutLongPrefix(path);
     // File names compare without regard to case; the mutex names must too.
     if (!name.empty()) {
         ::CharUpperBuffW(&name[0], static_cast<DWORD>(name.size()));

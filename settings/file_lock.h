@@ -10,6 +10,7 @@
 // dies holding it hands it on to the next.
 class FileLock {
 public:
+    // `path` is a full path, with or without its "\\?\" prefix.
     explicit FileLock(const std::wstring& path);
     ~FileLock();
     FileLock(const FileLock&) = delete;
@@ -19,8 +20,8 @@ public:
     // any rewrite takes, or the mutex could not be made.
     bool IsHeld() const { return m_held; }
 
-    // The mutex's name for a path: the same for every spelling of one full path that the
-    // file system takes for the same name (letter case, "\\?\" prefix, "." and "..").
+    // The mutex's name for a full path: the same whatever the letter case, with or without
+    // the "\\?\" prefix.
     static std::wstring MutexName(const std::wstring& path);
 
 private:

@@ -11,9 +11,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "settings/app_settings.h"
+#include "settings/file_lock.h"
 #include "settings/ini_file.h"
 #include "tests/support/hex.h"
 #include "tests/support/win_handle.h"
@@ -581,6 +583,32 @@ TEST_F(SettingsTest, ExecutablePathsBeyondMaxPathBytesKeepTheirSettings) {
             RemoveTree(caseRoot);
         }
     }
+}
+
+// ---- The lock that copies of the program take turns under --------------------------
+
+TEST(FileLock, EverySpellingOfOnePathSharesOneMutexThatKeepsOtherThreadsOut) {
+    EXPECT_EQ(FileLock::MutexName(L"C:\\Tools\\Quorvel.ini"),
+              FileLock::MutexName(L"c:\\tools\\QUORVEL.INI"));
+    EXPECT_EQ(FileLock::MutexName(L"C:\\Tools\\a.ini"),
+              FileLock::MutexName(L"\\\\?\\C:\\Tools\\a.ini"));
+    EXPECT_NE(FileLock::MutexName(L"C:\\Tools\\a.ini"),
+              FileLock::MutexName(L"C:\\Tools\\b.ini"));
+
+    const FileLock lock(L"C:\\Tools\\a.ini");
+    ASSERT_TRUE(lock.IsHeld());
+    EXPECT_TRUE(FileLock(L"c:\\tools\\A.INI").IsHeld()) << "the holder may take it again";
+    const std::wstring name = FileLock::MutexName(L"C:\\Tools\\a.ini");
+    DWORD waited = WAIT_FAILED;
+    std::thread other([&] {
+        const Handle mutex(OpenMutexW(SYNCHRONIZE, FALSE, name.c_str()));
+        waited = mutex.IsValid() ? WaitForSingleObject(mutex.Get(), 0) : WAIT_FAILED;
+        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+            ReleaseMutex(mutex.Get());
+        }
+    });
+    other.join();
+    EXPECT_EQ(waited, static_cast<DWORD>(WAIT_TIMEOUT)) << "another thread got the lock";
 }
 
 // ---- IniFile and the executable's place, in this process ------------------------
