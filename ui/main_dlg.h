@@ -102,6 +102,8 @@ private:
     void RunParsedCommands(const StartupOptions& options);
     bool TakeStartupInput(const StartupOptions& options);
     bool WriteStartupOutputs(const StartupOptions& options);
+    bool CopyOutputBoxText();
+    std::string OutputBoxText();
     void ShowCommandLineError(const char* what);
 
     void SetAppIcons() const;
