@@ -592,8 +592,7 @@ TEST(FileLock, EverySpellingOfOnePathSharesOneMutexThatKeepsOtherThreadsOut) {
               FileLock::MutexName(L"c:\\tools\\QUORVEL.INI"));
     EXPECT_EQ(FileLock::MutexName(L"C:\\Tools\\a.ini"),
               FileLock::MutexName(L"\\\\?\\C:\\Tools\\a.ini"));
-    EXPECT_NE(FileLock::MutexName(L"C:\\Tools\\a.ini"),
-              FileLock::MutexName(L"C:\\Tools\\b.ini"));
+    EXPECT_NE(FileLock::MutexName(L"C:\\Tools\\a.ini"), FileLock::MutexName(L"C:\\Tools\\b.ini"));
 
     const FileLock lock(L"C:\\Tools\\a.ini");
     ASSERT_TRUE(lock.IsHeld());
