@@ -5,16 +5,21 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include <boost/algorithm/string/erase.hpp>
 
 #include "cmdline/command_line_parser.h"
 #include "cmdline/startup_options.h"
 #include "core/conversion.h"
+#include "core/hexdump.h"
+#include "core/text_change.h"
+#include "core/zero_scan.h"
 #include "settings/codepage.h"
 #include "ui/clipboard.h"
 #include "ui/failure_box.h"
 #include "ui/file_io.h"
+#include "ui/input_limits.h"
 #include "ui/main_dlg.h"
 
 namespace {
@@ -97,10 +102,12 @@ void CMainDlg::RunParsedCommands(const StartupOptions& options) {
     m_settings->space = options.space;
     m_settings->newline = options.newline;
     // A window that q destroys is never shown: filling a box that nothing reads before
-    // then would cost far more than the conversion itself. The input box is read when a
-    // text or the clipboard is the input, which fill it themselves; c reads the output box.
+    // then would cost far more than the conversion itself, and an output of some tens of
+    // MiB (a hex dump is 4.4 characters a byte) more memory than the platform's text
+    // layout finds. The input box is read when a text or the clipboard is the input, which
+    // fill it themselves; c takes the text that the output box would show.
     m_inputBoxUnseen = options.quit;
-    m_outputBoxUnseen = options.quit && !options.copyOutput;
+    m_outputBoxUnseen = options.quit;
 
     std::string why;  // what failed, as the error box tells it
     const bool inputHad = TakeStartupInput(options, &why);
@@ -145,8 +152,11 @@ bool CMainDlg::TakeStartupInput(const StartupOptions& options, std::string* why)
     if (options.clipboardInput) {
         // A text the code page cannot hold exactly is refused as a paste is.
         m_inputFromFile = false;
+        // The limits of every other input: the input box's, refused whole as a paste is;
+        // or, for a window nobody sees, the one of a file that no box shows.
         std::string text;
-        if (auto refusal = TakeClipboardText(&text)) {
+        const size_t maxLength = m_inputBoxUnseen ? kMaxUnshownFile : kMaxInputText;
+        if (auto refusal = TakeClipboardText(maxLength, &text)) {
             *why = std::move(*refusal);
         } else if (text.empty()) {
             *why = PasteFailureText(ERROR_NO_DATA);
@@ -182,13 +192,44 @@ bool CMainDlg::WriteStartupOutputs(const StartupOptions& options, std::string* w
         done = tell(SaveFailureText(options.outputPath, error));
     }
     if (options.copyOutput) {
-        std::string text = GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
-        ConvertNewlines(text, m_settings->newline);
-        if (text.empty()) {
-            done = tell(CopyFailureText(ERROR_NO_DATA));
-        } else if (!SetClipboardText(text, m_hWnd, &error)) {
+        if (!CopyOutputBoxText(&error)) {
             done = tell(CopyFailureText(error));
         }
     }
     return done;
+}
+
+// The output box's text, its line breaks of the configured kind, onto the clipboard. A text
+// too large to be held twice is not copied.
+bool CMainDlg::CopyOutputBoxText(uint32_t* error) {
+    try {
+        std::string text = OutputBoxText();
+        ConvertNewlines(text, m_settings->newline);
+        if (text.empty()) {
+            *error = ERROR_NO_DATA;
+            return false;
+        }
+        return SetClipboardText(text, m_hWnd, error);
+    } catch (const std::bad_alloc&) {
+        *error = ERROR_NOT_ENOUGH_MEMORY;
+        return false;
+    }
+}
+
+// What the output box shows, or would show in a window that nobody sees: the encoded
+// text, the hex dump that the Binary check box asks for, or the decoded bytes up to the
+// first zero with a lone lead byte at the end shown as the box shows it.
+std::string CMainDlg::OutputBoxText() {
+    if (!m_outputBoxUnseen) {
+        return GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
+    }
+    if (m_settings->mode == 0) {
+        return m_output;
+    }
+    if (IsDlgButtonChecked(IDC_CHECK_BINARY) == BST_CHECKED) {
+        return HexDump(m_decoded.data(), m_decoded.size());
+    }
+    const std::string_view text(reinterpret_cast<const char*>(m_decoded.data()),
+                                FindZeroByte(m_decoded.data(), m_decoded.size()));
+    return EndsInLoneLeadByte932(text) ? WithLoneLeadByteShown(text) : std::string(text);
 }

@@ -63,45 +63,62 @@ private:
 }  // namespace
 
 std::string GetClipboardText() {
+    std::string text;
+    GetClipboardTextUpTo(std::string().max_size(), &text);
+    return text;
+}
+
+bool GetClipboardTextUpTo(size_t maxLength, std::string* text) {
+    text->clear();
     if (!::IsClipboardFormatAvailable(CF_TEXT)) {
-        return {};
+        return true;
     }
     OpenedClipboard clipboard;
     if (!clipboard.IsOpen()) {
-        return {};
+        return true;
     }
     const HANDLE data = ::GetClipboardData(CF_TEXT);
     if (data == nullptr) {
-        return {};
+        return true;
     }
-    LockedMemory text(data);
-    if (text.Bytes() == nullptr) {
-        return {};
+    LockedMemory locked(data);
+    if (locked.Bytes() == nullptr) {
+        return true;
     }
     // Another program's text may lack its terminating zero.
-    return std::string(text.Bytes(), ::strnlen(text.Bytes(), text.Size()));
+    const size_t length = ::strnlen(locked.Bytes(), locked.Size());
+    if (length > maxLength) {
+        return false;
+    }
+    text->assign(locked.Bytes(), length);
+    return true;
 }
 
-bool GetClipboardWideText(std::wstring* text) {
+ClipboardRead GetClipboardWideText(size_t maxLength, std::wstring* text) {
     text->clear();
     if (!::IsClipboardFormatAvailable(CF_UNICODETEXT)) {
-        return true;
+        return ClipboardRead::kRead;
     }
     OpenedClipboard clipboard;
     if (!clipboard.IsOpen()) {
-        return false;
+        return ClipboardRead::kBusy;
     }
     const HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
     if (data == nullptr) {
-        return true;
+        return ClipboardRead::kRead;
     }
     const LockedMemory memory(data);
     const auto* units = reinterpret_cast<const wchar_t*>(memory.Bytes());
-    if (units != nullptr) {
-        // Another program's text may lack its terminating zero.
-        text->assign(units, ::wcsnlen(units, memory.Size() / sizeof(wchar_t)));
+    if (units == nullptr) {
+        return ClipboardRead::kRead;
     }
-    return true;
+    // Another program's text may lack its terminating zero.
+    const size_t length = ::wcsnlen(units, memory.Size() / sizeof(wchar_t));
+    if (length > maxLength) {
+        return ClipboardRead::kTooLong;
+    }
+    text->assign(units, length);
+    return ClipboardRead::kRead;
 }
 
 bool SetClipboardText(const std::string& text, HWND owner, uint32_t* error) {

@@ -13,9 +13,15 @@
 std::string GetClipboardText();
 
 // The clipboard's text as wide text (CF_UNICODETEXT, which the system also makes of
-// another program's CF_TEXT) up to its terminating zero, or "" when it holds no text.
-// False when another program has it open. Throws std::bad_alloc when memory runs out.
-bool GetClipboardWideText(std::wstring* text);
+// another program's CF_TEXT) up to its terminating zero, or "" when it holds no text;
+// kTooLong, with `text` empty, for a text of more than `maxLength` characters, which is
+// then not copied at all. Throws std::bad_alloc when memory runs out.
+enum class ClipboardRead { kRead, kBusy, kTooLong };
+ClipboardRead GetClipboardWideText(size_t maxLength, std::wstring* text);
+
+// The same for a text of at most `maxLength` bytes. False, with `text` empty, when the
+// clipboard's text is longer: it is then not copied at all. Throws std::bad_alloc.
+bool GetClipboardTextUpTo(size_t maxLength, std::string* text);
 
 // Replaces the clipboard's content with the text, up to its first zero byte, the clipboard
 // opened by `owner` (the platform may refuse the data of a clipboard emptied without an

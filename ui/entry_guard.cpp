@@ -38,13 +38,14 @@ size_t Room(HWND box) {
 // box would paste the same wide text; an empty or unreadable clipboard pastes nothing.
 std::optional<std::string> PasteRefusal(HWND box) {
     std::wstring text;
-    if (!GetClipboardWideText(&text) || text.empty()) {
-        return std::nullopt;
-    }
-    const size_t room = Room(box);
-    if (text.size() > room) {
-        const size_t limit = static_cast<size_t>(::SendMessageW(box, EM_GETLIMITTEXT, 0, 0));
-        return OversizedPasteText(limit);
+    switch (GetClipboardWideText(Room(box), &text)) {
+        case ClipboardRead::kBusy:
+            return std::nullopt;  // the box pastes nothing either
+        case ClipboardRead::kTooLong:
+            return OversizedPasteText(
+                static_cast<size_t>(::SendMessageW(box, EM_GETLIMITTEXT, 0, 0)));
+        case ClipboardRead::kRead:
+            break;
     }
     if (const auto unheld = FirstUnheldCharacter(text.data(), text.size())) {
         return UnheldPasteText(*unheld);

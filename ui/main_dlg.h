@@ -66,6 +66,8 @@ public:
     // Whether some start-up command could not do its work: its input could not be had,
     // an output file was not written whole, or the clipboard could not be set.
     bool StartupCommandFailed() const { return m_startupCommandFailed; }
+    // Whether the settings were written to the INI file when the window was destroyed.
+    bool SettingsSaved() const { return m_settingsSaved; }
 
     // The command-line tail as wide text; it tells which file an ANSI name stands for.
     std::wstring m_wideCommandLine;
@@ -97,15 +99,18 @@ private:
     LoadOutcome LoadInputFile(const std::wstring& path, FileFailure* failure);
     void LoadFileAndConvert(const std::wstring& path);
     std::string SaveFailureText(const std::wstring& path, uint32_t error) const;
-    // The clipboard's text for the input box, in the ANSI code page. Why it cannot be
-    // pasted, as the error box says it, or nothing when it can (it may be empty).
-    std::optional<std::string> TakeClipboardText(std::string* text) const;
+    // The clipboard's text for the input box, in the ANSI code page, of at most
+    // `maxLength` characters. Why it cannot be pasted, as the error box says it, or
+    // nothing when it can (it may be empty).
+    std::optional<std::string> TakeClipboardText(size_t maxLength, std::string* text) const;
     void SetTitle(const std::wstring& title);
 
     bool LoadCommandLineFile();
     void RunParsedCommands(const StartupOptions& options);
     bool TakeStartupInput(const StartupOptions& options, std::string* why);
     bool WriteStartupOutputs(const StartupOptions& options, std::string* why);
+    bool CopyOutputBoxText(uint32_t* error);
+    std::string OutputBoxText();
     void ShowCommandLineError(const char* what);
 
     void SetAppIcons() const;
@@ -117,6 +122,7 @@ private:
     const char* Alphabet() const;
 
     bool m_startupCommandFailed = false;
+    bool m_settingsSaved = false;
     bool m_writingInput = false;  // the program, not the user, is changing the input box
     COutputBox m_outputBox;       // every text of the output box goes through it
     // Start-up commands that destroy the window before it is first shown leave a box

@@ -135,21 +135,24 @@ bool CMainDlg::SaveOutput(const std::wstring& path, uint32_t* error) {
     return ReplaceFileContents(path, m_output.data(), m_output.size(), error);
 }
 
-// A failed save leaves an existing file as it was.
+// A failed save leaves an existing file as it was. A folder is no such file, nor is the
+// namesake that a name too long reaches.
 std::string CMainDlg::SaveFailureText(const std::wstring& path, uint32_t error) const {
-    const bool oldFileKept = error != ERROR_DIRECTORY && FileExists(path);
+    const bool oldFileKept =
+        error != ERROR_DIRECTORY && error != ERROR_FILENAME_EXCED_RANGE && FileExists(path);
     return FileFailureText(FileAction::kSave, path, {error, 0}, oldFileKept);
 }
 
-std::optional<std::string> CMainDlg::TakeClipboardText(std::string* text) const {
+std::optional<std::string> CMainDlg::TakeClipboardText(size_t maxLength, std::string* text) const {
     try {
         std::wstring wide;
-        if (!GetClipboardWideText(&wide)) {
-            return PasteFailureText(ERROR_ACCESS_DENIED);
-        }
-        // As many characters as the box takes from the user.
-        if (wide.size() > kMaxInputText) {
-            return OversizedPasteText(kMaxInputText);
+        switch (GetClipboardWideText(maxLength, &wide)) {
+            case ClipboardRead::kBusy:
+                return PasteFailureText(ERROR_ACCESS_DENIED);
+            case ClipboardRead::kTooLong:
+                return OversizedPasteText(maxLength);
+            case ClipboardRead::kRead:
+                break;
         }
         auto bytes = ToAnsiExactly(wide);
         if (!bytes) {
@@ -203,9 +206,10 @@ LRESULT CMainDlg::OnDropFiles(WPARAM drop, LPARAM /*lParam*/) {
 
 LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     const tk::CWaitCursor wait;
-    // Refused whole, as the box refuses a paste.
+    // More than the box takes from the user is refused whole, as the box refuses it, and
+    // is not even copied.
     std::string text;
-    if (const auto refusal = TakeClipboardText(&text)) {
+    if (const auto refusal = TakeClipboardText(kMaxInputText, &text)) {
         ShowFailure(m_hWnd, *refusal);
         return 0;
     }
