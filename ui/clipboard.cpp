@@ -94,8 +94,8 @@ bool GetClipboardTextUpTo(size_t maxLength, std::string* text) {
     return true;
 }
 
-ClipboardRead GetClipboardWideText(size_t maxLength, std::wstring* text) {
-    text->clear();
+ClipboardRead ReadClipboardWideText(size_t maxLength,
+                                    const std::function<void(std::wstring_view)>& read) {
     if (!::IsClipboardFormatAvailable(CF_UNICODETEXT)) {
         return ClipboardRead::kRead;
     }
@@ -117,8 +117,14 @@ ClipboardRead GetClipboardWideText(size_t maxLength, std::wstring* text) {
     if (length > maxLength) {
         return ClipboardRead::kTooLong;
     }
-    text->assign(units, length);
+    read(std::wstring_view(units, length));
     return ClipboardRead::kRead;
+}
+
+ClipboardRead GetClipboardWideText(size_t maxLength, std::wstring* text) {
+    text->clear();
+    return ReadClipboardWideText(maxLength,
+                                 [text](std::wstring_view units) { text->assign(units); });
 }
 
 bool SetClipboardText(const std::string& text, HWND owner, uint32_t* error) {

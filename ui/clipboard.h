@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 // Text through the clipboard as CF_TEXT, byte text in the ANSI code page. The clipboard
 // is opened and closed within each call, never held between messages.
@@ -18,6 +20,11 @@ std::string GetClipboardText();
 // then not copied at all. Throws std::bad_alloc when memory runs out.
 enum class ClipboardRead { kRead, kBusy, kTooLong };
 ClipboardRead GetClipboardWideText(size_t maxLength, std::wstring* text);
+
+// The same text shown to `read` in place, while the clipboard is open: nothing is copied.
+// `read` is not called when the clipboard holds no text or one that is too long.
+ClipboardRead ReadClipboardWideText(size_t maxLength,
+                                    const std::function<void(std::wstring_view)>& read);
 
 // The same for a text of at most `maxLength` bytes. False, with `text` empty, when the
 // clipboard's text is longer: it is then not copied at all. Throws std::bad_alloc.

@@ -35,19 +35,23 @@ size_t Room(HWND box) {
 }
 
 // Why the clipboard's text may not be pasted into the box, or nothing when it may. The
-// box would paste the same wide text; an empty or unreadable clipboard pastes nothing.
+// box would paste the same wide text; it is looked at in place, as a paste of a large
+// text must not need another copy of it.
 std::optional<std::string> PasteRefusal(HWND box) {
-    std::wstring text;
-    switch (GetClipboardWideText(Room(box), &text)) {
+    std::optional<char32_t> unheld;
+    const auto look = [&unheld](std::wstring_view text) {
+        unheld = FirstUnheldCharacter(text.data(), text.size());
+    };
+    switch (ReadClipboardWideText(Room(box), look)) {
         case ClipboardRead::kBusy:
-            return std::nullopt;  // the box pastes nothing either
+            return PasteFailureText(ERROR_ACCESS_DENIED);
         case ClipboardRead::kTooLong:
             return OversizedPasteText(
                 static_cast<size_t>(::SendMessageW(box, EM_GETLIMITTEXT, 0, 0)));
         case ClipboardRead::kRead:
             break;
     }
-    if (const auto unheld = FirstUnheldCharacter(text.data(), text.size())) {
+    if (unheld) {
         return UnheldPasteText(*unheld);
     }
     return std::nullopt;
@@ -67,13 +71,12 @@ bool RefusesPaste(HWND box) {
     return true;
 }
 
-// The second half of a refused pair is refused quietly: one beep a character.
 bool RefusesCharacter(WPARAM unit) {
-    const auto character = static_cast<wchar_t>(unit);
-    if (unit > 0xFFFF || HoldsExactly(character)) {
-        return unit > 0xFFFF;
+    if (unit <= 0xFFFF && HoldsExactly(static_cast<wchar_t>(unit))) {
+        return false;
     }
-    if (character < 0xDC00 || character > 0xDFFF) {
+    // The second half of a refused pair is refused quietly: one beep a character.
+    if (unit < 0xDC00 || unit > 0xDFFF) {
         ::MessageBeep(MB_OK);
     }
     return true;

@@ -13,6 +13,7 @@
 #include "tests/support/reference_codec.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/win_handle.h"
+#include "tests/ui/error_boxes.h"
 #include "tests/ui/failing_allocation.h"
 #include "tests/ui/message_pump.h"
 #include "toolkit/app_module.h"
@@ -111,6 +112,7 @@ public:  // the steps of a table reach the fixture through a reference
         return decoded;  // no zero byte in these inputs' decoding
     }
 
+    testing_support::ErrorBoxes m_errorBoxes;  // a box would otherwise wait for ever
     tk::CMessageLoop m_loop;
     tk::MessageLoopRegistration m_registration{tk::g_module, m_loop};
     AppSettings m_settings{""};
@@ -163,6 +165,7 @@ TEST_F(MainDlgMemoryTest, AConversionWithoutMemoryLeavesNoOutputAndTheNextOneWor
         Type('Q');
         const std::string input = WindowText(Item(IDC_EDIT_INPUT));
         EXPECT_TRUE(SameBytes(Converted(input), Output())) << c.name;
+        EXPECT_TRUE(m_errorBoxes.Take().empty()) << c.name << ": the paste itself was refused";
     }
 }
 

@@ -489,12 +489,15 @@ TEST_F(TransferTest, ABusyClipboardPastesNothingAndTakesNoCopyAndTheBoxesSayWhy)
         EXPECT_EQ(Input(), "aGk=");
         EXPECT_EQ(Output(), "hi");
         Command(IDC_BUTTON_COPY);
+        ::SendMessageA(Item(IDC_EDIT_INPUT), WM_PASTE, 0, 0);  // Ctrl+V, the context menu
+        EXPECT_EQ(Input(), "aGk=");
     }
     EXPECT_EQ(ClipboardText(), "on the clipboard");
     const std::string busy = "ほかのプログラムがクリップボードを使用中です。";
     EXPECT_EQ(m_errorBoxes.Take(),
               (std::vector<std::string>{"貼り付けできませんでした。\r\n\r\n" + busy,
-                                        "コピーできませんでした。\r\n\r\n" + busy}));
+                                        "コピーできませんでした。\r\n\r\n" + busy,
+                                        "貼り付けできませんでした。\r\n\r\n" + busy}));
 }
 
 TEST_F(TransferTest, ClipboardTextWithoutTerminatorEndsWithItsMemoryBlock) {
