@@ -97,9 +97,9 @@ void CMainDlg::RunParsedCommands(const StartupOptions& options) {
     m_settings->newline = options.newline;
     // A window that q destroys is never shown: filling a box that nothing reads before
     // then would cost far more than the conversion itself. The input box is read when a
-    // text or the clipboard is the input, which fill it themselves; c reads the output box.
+    // text or the clipboard is the input, which fill it themselves.
     m_inputBoxUnseen = options.quit;
-    m_outputBoxUnseen = options.quit && !options.copyOutput;
+    m_outputBoxUnseen = options.quit;
 
     const bool inputHad = TakeStartupInput(options);
 
@@ -166,7 +166,7 @@ bool CMainDlg::WriteStartupOutputs(const StartupOptions& options) {
         done = SaveOutput(options.outputPath) && done;
     }
     if (options.copyOutput) {
-        std::string text = GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
+        std::string text = WholeOutputText();
         ConvertNewlines(text, m_settings->newline);
         done = SetClipboardText(text, m_hWnd) && done;
     }

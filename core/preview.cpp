@@ -4,6 +4,7 @@
 
 #include "core/hexdump.h"
 #include "core/text_change.h"
+#include "core/zero_scan.h"
 
 namespace {
 
@@ -95,4 +96,29 @@ std::string HexDumpPreview(const unsigned char* data, uint32_t length, PreviewKi
     dump.resize(shownBytes / kDumpLineBytes * kDumpLineLength);
     dump += PreviewNote(kind, shownBytes, length).substr(2);
     return dump;
+}
+
+BoxView TextView(std::string_view text, PreviewKind kind, size_t bound) {
+    text = text.substr(
+        0, FindZeroByte(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    BoxView view;
+    view.preview = text.size() > bound;
+    view.text = PreviewText(text, kind, bound);
+    return view;
+}
+
+BoxView TextView(const unsigned char* data, uint32_t length, PreviewKind kind, size_t bound) {
+    if (data == nullptr) {
+        return BoxView();
+    }
+    return TextView(std::string_view(reinterpret_cast<const char*>(data), length), kind, bound);
+}
+
+BoxView DumpView(const unsigned char* data, uint32_t length, PreviewKind kind, size_t bound) {
+    BoxView view;
+    // 70 characters a line, one line more than the full lines, and a final blank.
+    const uint64_t wholeLength = (uint64_t{length} / kDumpLineBytes + 1) * kDumpLineLength + 1;
+    view.preview = wholeLength > bound;
+    view.text = view.preview ? HexDumpPreview(data, length, kind, bound) : HexDump(data, length);
+    return view;
 }

@@ -44,3 +44,17 @@ std::string PreviewText(std::string_view text, PreviewKind kind, size_t bound = 
 // has seen that the whole dump does not fit.
 std::string HexDumpPreview(const unsigned char* data, uint32_t length, PreviewKind kind,
                            size_t bound = kPreviewBound);
+
+// What a box shows of some data, and whether that is a preview rather than all of it.
+struct BoxView {
+    std::string text;
+    bool preview = false;
+};
+
+// The text (up to its first zero byte, as a window shows it), whole or as a preview.
+BoxView TextView(std::string_view text, PreviewKind kind, size_t bound = kPreviewBound);
+BoxView TextView(const unsigned char* data, uint32_t length, PreviewKind kind,
+                 size_t bound = kPreviewBound);
+// The data's hex dump, whole or as a preview.
+BoxView DumpView(const unsigned char* data, uint32_t length, PreviewKind kind,
+                 size_t bound = kPreviewBound);

@@ -21,6 +21,9 @@
 //   responsiveness --files      (the files only)
 //   responsiveness --typing     (the typing sizes only, no files)
 //   responsiveness --file-limit (grows each kind of file until the program refuses it)
+//   responsiveness --large      (files of 1, 5, 16 and 64 MiB dropped: until ready, the
+//                                longest stretch without an answer, and the ratio to the
+//                                same work without the program's window)
 //   responsiveness --lead-run   (one keystroke that changes the pairing of a long run of
 //                                lead-byte values in the output: 256 KiB and 1 MiB)
 // QUORVEL_EXE names another build of the program to measure.
@@ -29,19 +32,23 @@
 #include "core/base64.h"
 #include "core/conversion.h"
 #include "core/hexdump.h"
+#include "core/preview.h"
 #include "res/resource.h"
 #include "settings/app_settings.h"
 #include "ui/input_limits.h"
 #include "tests/support/win_handle.h"
+#include "ui/file_io.h"
 #include "ui/output_box.h"
 
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -626,9 +633,144 @@ int ProbeFileLimit() {
     return 0;
 }
 
+// ---- Large files: drop to ready, and the window's longest silence ------------------------
+
+// Asks the window for an answer (WM_NULL) again and again from a thread of its own; the
+// longest wait for one is the longest stretch in which the window did not answer.
+class AnswerWatch {
+public:
+    explicit AnswerWatch(HWND window) : window_(window), thread_([this] { Run(); }) {}
+    AnswerWatch(const AnswerWatch&) = delete;
+    AnswerWatch& operator=(const AnswerWatch&) = delete;
+    ~AnswerWatch() { Stop(); }
+
+    // The longest wait, in milliseconds.
+    double Stop() {
+        stop_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        return longest_;
+    }
+
+private:
+    void Run() {
+        while (!stop_) {
+            const double start = NowMs();
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &result);
+            longest_ = std::max(longest_, NowMs() - start);
+            Sleep(2);
+        }
+    }
+
+    HWND window_;
+    std::atomic<bool> stop_{false};
+    double longest_ = 0;
+    std::thread thread_;
+};
+
+// The same file read and converted in this process, as the program does it, and the
+// previews it shows set into edit boxes of its style: what the drop cannot do faster.
+double PeerMs(const std::string& path, bool decode, EditBoxes* boxes) {
+    const double start = NowMs();
+    ByteBuffer bytes;
+    if (!ReadWholeFile(path, kMaxLoadedFile, &bytes)) {
+        return -1;
+    }
+    const bool binaryFile = IsBinary(bytes.data(), bytes.size());
+    const BoxView input = binaryFile
+                              ? DumpView(bytes.data(), bytes.size(), PreviewKind::kInputFile)
+                              : TextView(bytes.data(), bytes.size(), PreviewKind::kInputFile);
+    BoxView output;
+    if (decode) {
+        std::string text;
+        TextWithoutLineBreaks(bytes.data(), bytes.size(), text);
+        ByteBuffer decoded;
+        decoded.MakeRoom(Base64Decode(nullptr, text, kDefaultAlphabet));
+        decoded.SetSize(Base64Decode(decoded.data(), text, kDefaultAlphabet));
+        output = IsBinary(decoded.data(), decoded.size())
+                     ? DumpView(decoded.data(), decoded.size(), PreviewKind::kHexDump)
+                     : TextView(decoded.data(), decoded.size(), PreviewKind::kOutput);
+    } else {
+        std::string encoded;
+        Base64Encode(bytes.data(), bytes.size(), kDefaultAlphabet, encoded);
+        WrapLinesInPlace(encoded, 76);
+        output = TextView(encoded, PreviewKind::kOutput);
+    }
+    SetWindowTextA(boxes->Input(), input.text.c_str());
+    SetWindowTextA(boxes->Output(), output.text.c_str());
+    return NowMs() - start;
+}
+
+struct LargeKind {
+    const char* mode;
+    int radio;
+    const char* name;
+    std::string (*make)(size_t);
+};
+
+const LargeKind kLargeKinds[] = {
+    {"encode", IDC_RADIO_ENCODE, "binary", BinaryBytes},
+    {"encode", IDC_RADIO_ENCODE, "text", PlainText},
+    {"decode", IDC_RADIO_DECODE, "b64 bin", EncodedBinary},
+    {"decode", IDC_RADIO_DECODE, "b64 text", EncodedPlainText},
+};
+
+int MeasureLargeFiles() {
+    std::printf("%-6s %-8s %6s | %9s %9s %9s %6s | %s\n", "mode", "file", "MiB", "ready ms",
+                "silent ms", "peer ms", "ratio", "result");
+    EditBoxes boxes;
+    int failures = 0;
+    for (const LargeKind& kind : kLargeKinds) {
+        for (const size_t mib : {1, 5, 16, 64}) {
+            gui::TempFolder folder;
+            const std::string path = folder.FilePath("large file.bin");
+            std::string bytes = kind.make(mib << 20);
+            bytes.resize(std::min<size_t>(bytes.size(), kMaxLoadedFile));
+            if (!gui::WriteFileBytes(path, bytes)) {
+                std::fprintf(stderr, "responsiveness: cannot write %s\n", path.c_str());
+                return 1;
+            }
+            bytes = std::string();
+            const bool decode = kind.radio == IDC_RADIO_DECODE;
+            // Twice, the faster run counted: the first read of a fresh file is a cold one.
+            double peer = PeerMs(path, decode, &boxes);
+            peer = std::min(peer, PeerMs(path, decode, &boxes));
+            gui::QuorvelProcess app;
+            if (!app.WaitUntilReady()) {
+                std::fprintf(stderr, "responsiveness: quorvel.exe did not come up\n");
+                return 1;
+            }
+            gui::Click(app.Control(kind.radio));
+            AnswerWatch watch(app.Dialog());
+            const double start = NowMs();
+            const bool handled = gui::DropFiles(app.Dialog(), {path}, 600000) &&
+                                 gui::WaitUntilIdle(app.Dialog(), 600000);
+            const double ready = NowMs() - start;
+            const double silent = watch.Stop();
+            const bool loaded =
+                handled && gui::GetText(app.Dialog()).find("large file.bin") != std::string::npos;
+            failures += loaded ? 0 : 1;
+            std::printf("%-6s %-8s %6zu | %9.0f %9.0f %9.0f %6.2f | %s\n", kind.mode, kind.name,
+                        mib, ready, silent, peer, ready / peer, loaded ? "ready" : "FAILED");
+            std::fflush(stdout);
+        }
+    }
+    std::printf(
+        "ready = WM_DROPFILES until the window has handled everything the drop started;\n"
+        "silent = the longest wait for the window's answer meanwhile (WM_NULL sent from\n"
+        "another thread every 2 ms); peer = the same file read, converted and its previews\n"
+        "set into edit boxes in this process; ratio = ready / peer (the target: 2 or less).\n");
+    return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--large") == 0) {
+        return MeasureLargeFiles() == 0 ? 0 : 1;
+    }
     if (argc > 1 && std::strcmp(argv[1], "--file-limit") == 0) {
         return ProbeFileLimit();
     }
