@@ -34,6 +34,14 @@ void CMainDlg::SetInputText(const char* text, bool preview) {
     }
 }
 
+// The user types or pastes over a loaded file's preview: the box, emptied and editable,
+// takes the edit, whose change notification then makes the box text the input.
+void CMainDlg::EndInputPreview() {
+    SetWindowTextA(g_appTitle.c_str());
+    m_inputFromFile = false;
+    SetInputText("");
+}
+
 void CMainDlg::ReadInputBox() {
     if (m_inputFromFile) {
         return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 #include "core/conversion.h"
 #include "core/text_change.h"
@@ -35,6 +36,17 @@ bool KeyIsDown(int key) {
 bool IsPasteKey(UINT message, WPARAM wParam) {
     return message == WM_KEYDOWN && wParam == VK_INSERT && KeyIsDown(VK_SHIFT) &&
            !KeyIsDown(VK_MENU);
+}
+
+// A character that the box would insert (not Ctrl+A, Ctrl+C and other control keys), or
+// a paste.
+bool WouldInsert(UINT message, WPARAM wParam) {
+    return (message == WM_CHAR && (wParam >= 0x20 || wParam == '\r' || wParam == '\t')) ||
+           message == WM_PASTE || IsPasteKey(message, wParam);
+}
+
+bool IsReadOnly(HWND box) {
+    return (::GetWindowLongA(box, GWL_STYLE) & ES_READONLY) != 0;
 }
 
 bool PasteFits(HWND box) {
@@ -78,6 +90,9 @@ LRESULT CALLBACK CInputBox::Subclass(HWND box, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT CInputBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_onEditWhileReadOnly && WouldInsert(message, wParam) && IsReadOnly(m_box)) {
+        m_onEditWhileReadOnly();
+    }
     if ((message == WM_PASTE || IsPasteKey(message, wParam)) && !PasteFits(m_box)) {
         ::MessageBeep(MB_ICONWARNING);
         return 0;

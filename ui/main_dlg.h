@@ -106,6 +106,7 @@ private:
     bool WriteStartupOutputs(const StartupOptions& options);
     void ShowCommandLineError(const char* what);
 
+    void EndInputPreview();
     void SetAppIcons() const;
     void ReadInputBox();
     void ConvertInput();

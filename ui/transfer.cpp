@@ -95,6 +95,14 @@ void CMainDlg::LoadFileAndConvert(const std::wstring& path) {
         ::MessageBeep(MB_ICONWARNING);
         return;
     }
+    // A large file's conversion takes a message of its own, the command of the mode's
+    // radio button: the window answers and draws the input in between, and the user's
+    // input, which comes after posted messages, finds the conversion done.
+    if (m_inputPreviewed) {
+        const WORD radio = m_settings->mode != 0 ? IDC_RADIO_DECODE : IDC_RADIO_ENCODE;
+        PostMessageA(WM_COMMAND, MAKEWPARAM(radio, 0), 0);
+        return;
+    }
     ConvertInput();
 }
 

@@ -43,12 +43,10 @@
 #include <psapi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -635,41 +633,6 @@ int ProbeFileLimit() {
 
 // ---- Large files: drop to ready, and the window's longest silence ------------------------
 
-// Asks the window for an answer (WM_NULL) again and again from a thread of its own; the
-// longest wait for one is the longest stretch in which the window did not answer.
-class AnswerWatch {
-public:
-    explicit AnswerWatch(HWND window) : window_(window), thread_([this] { Run(); }) {}
-    AnswerWatch(const AnswerWatch&) = delete;
-    AnswerWatch& operator=(const AnswerWatch&) = delete;
-    ~AnswerWatch() { Stop(); }
-
-    // The longest wait, in milliseconds.
-    double Stop() {
-        stop_ = true;
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-        return longest_;
-    }
-
-private:
-    void Run() {
-        while (!stop_) {
-            const double start = NowMs();
-            DWORD_PTR result = 0;
-            SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &result);
-            longest_ = std::max(longest_, NowMs() - start);
-            Sleep(2);
-        }
-    }
-
-    HWND window_;
-    std::atomic<bool> stop_{false};
-    double longest_ = 0;
-    std::thread thread_;
-};
-
 // The same file read and converted in this process, as the program does it, and the
 // previews it shows set into edit boxes of its style: what the drop cannot do faster.
 double PeerMs(const std::string& path, bool decode, EditBoxes* boxes) {
@@ -718,8 +681,9 @@ const LargeKind kLargeKinds[] = {
 };
 
 int MeasureLargeFiles() {
-    std::printf("%-6s %-8s %6s | %9s %9s %9s %6s | %s\n", "mode", "file", "MiB", "ready ms",
-                "silent ms", "peer ms", "ratio", "result");
+    std::printf("%-6s %-8s %4s | %8s %8s %8s %6s | %8s %8s %8s %8s | %s\n", "mode", "file",
+                "MiB", "ready", "silent", "peer", "ratio", "switch", "silent", "copy", "silent",
+                "result");
     EditBoxes boxes;
     int failures = 0;
     for (const LargeKind& kind : kLargeKinds) {
@@ -743,7 +707,7 @@ int MeasureLargeFiles() {
                 return 1;
             }
             gui::Click(app.Control(kind.radio));
-            AnswerWatch watch(app.Dialog());
+            gui::AnswerWatch watch(app.Dialog());
             const double start = NowMs();
             const bool handled = gui::DropFiles(app.Dialog(), {path}, 600000) &&
                                  gui::WaitUntilIdle(app.Dialog(), 600000);
@@ -752,8 +716,19 @@ int MeasureLargeFiles() {
             const bool loaded =
                 handled && gui::GetText(app.Dialog()).find("large file.bin") != std::string::npos;
             failures += loaded ? 0 : 1;
-            std::printf("%-6s %-8s %6zu | %9.0f %9.0f %9.0f %6.2f | %s\n", kind.mode, kind.name,
-                        mib, ready, silent, peer, ready / peer, loaded ? "ready" : "FAILED");
+            // The other mode and back, then the whole output onto the clipboard.
+            gui::AnswerWatch switchWatch(app.Dialog());
+            const double switchMs = TimeMs([&] {
+                gui::Click(app.Control(decode ? IDC_RADIO_ENCODE : IDC_RADIO_DECODE));
+                gui::Click(app.Control(kind.radio));
+            });
+            const double switchSilent = switchWatch.Stop();
+            gui::AnswerWatch copyWatch(app.Dialog());
+            const double copyMs = TimeMs([&] { gui::Click(app.Control(IDC_BUTTON_COPY)); });
+            const double copySilent = copyWatch.Stop();
+            std::printf("%-6s %-8s %4zu | %8.0f %8.0f %8.0f %6.2f | %8.0f %8.0f %8.0f %8.0f | %s\n",
+                        kind.mode, kind.name, mib, ready, silent, peer, ready / peer, switchMs,
+                        switchSilent, copyMs, copySilent, loaded ? "ready" : "FAILED");
             std::fflush(stdout);
         }
     }
@@ -761,7 +736,10 @@ int MeasureLargeFiles() {
         "ready = WM_DROPFILES until the window has handled everything the drop started;\n"
         "silent = the longest wait for the window's answer meanwhile (WM_NULL sent from\n"
         "another thread every 2 ms); peer = the same file read, converted and its previews\n"
-        "set into edit boxes in this process; ratio = ready / peer (the target: 2 or less).\n");
+        "set into edit boxes in this process; ratio = ready / peer (the target: 2 or less);\n"
+        "switch = a click on the other mode's radio button and one back, each converting\n"
+        "the whole file; copy = the Copy output button (the whole output to the clipboard);\n"
+        "each with the longest wait for an answer meanwhile. Times in ms.\n");
     return failures;
 }
 
