@@ -98,9 +98,9 @@ void CMainDlg::ShowDecoded(bool asHexDump) {
         return;
     }
     // The box shows the bytes up to the first zero.
-    const BoxView view =
-        asHexDump ? DumpView(m_decoded.data(), m_decoded.size(), PreviewKind::kHexDump)
-                  : TextView(m_decoded.data(), m_decoded.size(), PreviewKind::kOutput);
+    const BoxView view = asHexDump
+                             ? DumpView(m_decoded.data(), m_decoded.size(), PreviewKind::kHexDump)
+                             : TextView(m_decoded.data(), m_decoded.size(), PreviewKind::kOutput);
     m_outputBox.SetText(view.text);
 }
 

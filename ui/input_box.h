@@ -34,7 +34,9 @@ public:
     // may read only the line that the edit changed.
     const std::string& ReadText();
 
-    void OnEditWhileReadOnly(std::function<void()> handler) { m_onEditWhileReadOnly = std::move(handler); }
+    void OnEditWhileReadOnly(std::function<void()> handler) {
+        m_onEditWhileReadOnly = std::move(handler);
+    }
 
     // How many reads took one line only: for tests.
     size_t LineReads() const { return m_lineReads; }

@@ -118,7 +118,7 @@ private:
     bool m_startupCommandFailed = false;
     bool m_writingInput = false;    // the program, not the user, is changing the input box
     bool m_inputPreviewed = false;  // the input box shows a loaded file's preview, read-only
-    COutputBox m_outputBox;       // every text of the output box goes through it
+    COutputBox m_outputBox;         // every text of the output box goes through it
     // Start-up commands that destroy the window before it is first shown leave a box
     // that nothing reads empty: a file loaded as input is not shown, the output not set.
     bool m_inputBoxUnseen = false;

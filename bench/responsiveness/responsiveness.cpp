@@ -681,9 +681,8 @@ const LargeKind kLargeKinds[] = {
 };
 
 int MeasureLargeFiles() {
-    std::printf("%-6s %-8s %4s | %8s %8s %8s %6s | %8s %8s %8s %8s | %s\n", "mode", "file",
-                "MiB", "ready", "silent", "peer", "ratio", "switch", "silent", "copy", "silent",
-                "result");
+    std::printf("%-6s %-8s %4s | %8s %8s %8s %6s | %8s %8s %8s %8s | %s\n", "mode", "file", "MiB",
+                "ready", "silent", "peer", "ratio", "switch", "silent", "copy", "silent", "result");
     EditBoxes boxes;
     int failures = 0;
     for (const LargeKind& kind : kLargeKinds) {

@@ -363,11 +363,10 @@ TEST_F(FileDialogTest, LargeFilesDroppedInEncodeModeAreSavedAndCopiedWhole) {
         EXPECT_TRUE(IsReadOnly(input));
         const bool binary = file.bytes.find('\0') != std::string::npos;
         const std::string beginning = file.bytes.substr(0, 16 * 256);
-        EXPECT_TRUE(ShowsTheBeginningOf(gui::GetText(input),
-                                        binary ? ReferenceDump(beginning) : beginning, 4096,
-                                        binary));
-        EXPECT_TRUE(ShowsTheBeginningOf(gui::GetText(app_->Control(IDC_EDIT_OUTPUT)), expected,
-                                        76 * 100));
+        EXPECT_TRUE(ShowsTheBeginningOf(
+            gui::GetText(input), binary ? ReferenceDump(beginning) : beginning, 4096, binary));
+        EXPECT_TRUE(
+            ShowsTheBeginningOf(gui::GetText(app_->Control(IDC_EDIT_OUTPUT)), expected, 76 * 100));
         EXPECT_TRUE(SameBytes(expected, SavedOutput("saved.b64")));
         EXPECT_TRUE(SameBytes(expected, CopiedOutput()));
         DeleteFileA(path.c_str());

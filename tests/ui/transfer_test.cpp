@@ -354,8 +354,8 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
     // Larger than a loaded file may be, and larger than 4 GiB: sparse, so quick.
     const std::string tooLarge = m_folder.FilePath("too large.bin");
     const std::string beyond4GiB = m_folder.FilePath("beyond 4 GiB.bin");
-    const std::pair<std::string, LONGLONG> sparseFiles[] = {{tooLarge, LONGLONG{kMaxLoadedFile} + 1},
-                                                            {beyond4GiB, (LONGLONG{1} << 32) + 2}};
+    const std::pair<std::string, LONGLONG> sparseFiles[] = {
+        {tooLarge, LONGLONG{kMaxLoadedFile} + 1}, {beyond4GiB, (LONGLONG{1} << 32) + 2}};
     for (const auto& [path, size] : sparseFiles) {
         HANDLE file =
             ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -13,9 +13,14 @@ TEST(GroupedNumber, PutsACommaBetweenGroupsOfThree) {
     const struct {
         uint64_t number;
         const char* text;
-    } cases[] = {{0, "0"},           {999, "999"},           {1000, "1,000"},
-                 {65536, "65,536"},  {123456, "123,456"},    {1234567, "1,234,567"},
-                 {67108864, "67,108,864"}, {18446744073709551615u, "18,446,744,073,709,551,615"}};
+    } cases[] = {{0, "0"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {65536, "65,536"},
+                 {123456, "123,456"},
+                 {1234567, "1,234,567"},
+                 {67108864, "67,108,864"},
+                 {18446744073709551615u, "18,446,744,073,709,551,615"}};
     for (const auto& c : cases) {
         EXPECT_EQ(GroupedNumber(c.number), c.text) << c.number;
     }
@@ -40,8 +45,14 @@ TEST(PreviewCut, CutsAfterTheLastLineBreakOrBetweenCharacters) {
         {"a CR LF that ends at the bound", "ab\r\ncdef", 4, 4},
         {"a CR LF cut in two does not count", "ab\r\ncd\r\nef", 7, 4},
         {"no line break: at the bound", "abcdefgh", 5, 5},
-        {"no line break: before a split character", "abc\x93\xfa" "d", 4, 3},
-        {"a character that ends at the bound", "abc\x93\xfa" "d", 5, 5},
+        {"no line break: before a split character",
+         "abc\x93\xfa"
+         "d",
+         4, 3},
+        {"a character that ends at the bound",
+         "abc\x93\xfa"
+         "d",
+         5, 5},
         {"trail bytes of lead value", "\x81\x81\x81\x81\x81\x81", 3, 2},
         {"a lone LF is not a line break", "ab\ncdef", 5, 5},
     };
@@ -83,7 +94,8 @@ TEST(PreviewNote, EachKindNamesWhatTheWholeIsAndWhatTakesIt) {
     EXPECT_NE(input.find("編集できません"), std::string::npos) << "read-only, said in the box";
     for (const PreviewKind kind : {PreviewKind::kOutput, PreviewKind::kHexDump}) {
         const std::string note = PreviewNote(kind, 1, 2);
-        EXPECT_NE(note.find("「保存する」と「出力をコピーする」は全体を使います"), std::string::npos);
+        EXPECT_NE(note.find("「保存する」と「出力をコピーする」は全体を使います"),
+                  std::string::npos);
     }
     EXPECT_NE(PreviewNote(PreviewKind::kOutput, 1, 2).find("文字"), std::string::npos);
     EXPECT_NE(PreviewNote(PreviewKind::kHexDump, 1, 2).find("バイト"), std::string::npos);
@@ -106,8 +118,28 @@ TEST(HexDumpPreview, ShowsWholeLinesOfTheDumpThenTheNote) {
     const std::string whole = HexDump(data, length);
     const std::string shown = HexDumpPreview(data, length, PreviewKind::kHexDump, 1000);
     EXPECT_EQ(HexDumpPreviewBytes(1000), 14u * 16u);
-    ASSERT_EQ(shown.compare(0, 14 * 70, whole, 0, 14 * 70), 0) << "14 lines as the whole dump has them";
+    ASSERT_EQ(shown.compare(0, 14 * 70, whole, 0, 14 * 70), 0)
+        << "14 lines as the whole dump has them";
     EXPECT_EQ(shown.substr(14 * 70), PreviewNote(PreviewKind::kHexDump, 224, 10000).substr(2));
+}
+
+// A box is given its data whole up to the bound, as ever: text up to its first zero byte,
+// a dump whole; beyond it a preview, and the view says so.
+TEST(BoxView, WholeUpToTheBoundAndAPreviewBeyond) {
+    const std::string withZero = std::string("abc") + '\0' + "def";
+    const auto* data = reinterpret_cast<const unsigned char*>(withZero.data());
+    const BoxView text = TextView(data, 7, PreviewKind::kOutput, 3);
+    EXPECT_EQ(text.text, "abc") << "up to the first zero, which fits";
+    EXPECT_FALSE(text.preview);
+    EXPECT_TRUE(TextView(data, 7, PreviewKind::kOutput, 2).preview);
+    EXPECT_EQ(TextView(nullptr, 0, PreviewKind::kOutput).text, "");
+
+    const BoxView dump = DumpView(data, 7, PreviewKind::kHexDump, 71);
+    EXPECT_EQ(dump.text, HexDump(data, 7));
+    EXPECT_FALSE(dump.preview);
+    const BoxView cut = DumpView(data, 7, PreviewKind::kHexDump, 70);
+    EXPECT_TRUE(cut.preview) << "a dump of 71 characters does not fit in 70";
+    EXPECT_EQ(cut.text, PreviewNote(PreviewKind::kHexDump, 0, 7).substr(2));
 }
 
 }  // namespace
