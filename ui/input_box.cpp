@@ -49,6 +49,10 @@ bool IsReadOnly(HWND box) {
     return (::GetWindowLongA(box, GWL_STYLE) & ES_READONLY) != 0;
 }
 
+bool ClipboardFitsWhole(HWND box) {
+    return ClipboardTextLength() <= static_cast<size_t>(::SendMessageW(box, EM_GETLIMITTEXT, 0, 0));
+}
+
 bool PasteFits(HWND box) {
     DWORD start = 0;
     DWORD end = 0;
@@ -90,12 +94,17 @@ LRESULT CALLBACK CInputBox::Subclass(HWND box, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT CInputBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_onEditWhileReadOnly && WouldInsert(message, wParam) && IsReadOnly(m_box)) {
-        m_onEditWhileReadOnly();
-    }
-    if ((message == WM_PASTE || IsPasteKey(message, wParam)) && !PasteFits(m_box)) {
+    const bool paste = message == WM_PASTE || IsPasteKey(message, wParam);
+    const bool overReadOnly =
+        m_onEditWhileReadOnly && WouldInsert(message, wParam) && IsReadOnly(m_box);
+    // Over a read-only text the paste replaces it all; one that is refused, or brings
+    // nothing, leaves it as it is.
+    if (paste && (overReadOnly ? !ClipboardFitsWhole(m_box) : !PasteFits(m_box))) {
         ::MessageBeep(MB_ICONWARNING);
         return 0;
+    }
+    if (overReadOnly && !(paste && ClipboardTextLength() == 0)) {
+        m_onEditWhileReadOnly();
     }
     if (message == WM_SETTEXT || message == EM_SETHANDLE) {
         m_textIsAscii = false;  // a whole new text, which no change notification announces

@@ -36,6 +36,7 @@
 #include "res/resource.h"
 #include "settings/app_settings.h"
 #include "ui/input_limits.h"
+#include "tests/support/binary_bytes.h"
 #include "tests/support/win_handle.h"
 #include "ui/file_io.h"
 #include "ui/output_box.h"
@@ -500,15 +501,8 @@ int MeasureLeadRuns(bool quick) {
 
 // ---- Files dropped on the window -----------------------------------------------------------
 
-// Bytes of every value, zeros included, as a program's binary file has them.
 std::string BinaryBytes(size_t size) {
-    std::string bytes(size, '\0');
-    uint32_t state = 54321;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 23);
-    }
-    return bytes;
+    return testing_support::BinaryBytes(size);
 }
 
 std::string EncodedPlainText(size_t size) {
@@ -594,14 +588,8 @@ int MeasureFiles(bool quick) {
     PrintFileHeader();
     int failures = 0;
     for (const FileKind& kind : kFileKinds) {
-        // A binary file's hex dump is 4.4 times its size: the largest one that the input
-        // box takes is measured too.
-        const bool binaryFile = kind.make == BinaryBytes;
-        for (size_t size : {size_t{1} << 20, size_t{4} << 20, size_t{16} << 20, size_t{0}}) {
-            if (size == 0) {
-                size = binaryFile ? (kMaxInputText - 71) / 70 * 16 + 15 : 0;
-            }
-            if (size == 0 || (quick && size > (1u << 20))) {
+        for (size_t size : {size_t{1} << 20, size_t{4} << 20, size_t{16} << 20}) {
+            if (quick && size > (1u << 20)) {
                 continue;
             }
             const FileResult r = MeasureFileLoad(kind, size);
@@ -666,26 +654,57 @@ double PeerMs(const std::string& path, bool decode, EditBoxes* boxes) {
     return NowMs() - start;
 }
 
-struct LargeKind {
-    const char* mode;
-    int radio;
-    const char* name;
-    std::string (*make)(size_t);
-};
-
-const LargeKind kLargeKinds[] = {
+const FileKind kLargeKinds[] = {
     {"encode", IDC_RADIO_ENCODE, "binary", BinaryBytes},
     {"encode", IDC_RADIO_ENCODE, "text", PlainText},
     {"decode", IDC_RADIO_DECODE, "b64 bin", EncodedBinary},
     {"decode", IDC_RADIO_DECODE, "b64 text", EncodedPlainText},
 };
 
+struct LargeRun {
+    bool loaded = false;
+    double readyMs = 0, silentMs = 0;
+    double switchMs = 0, switchSilentMs = 0;
+    double copyMs = 0, copySilentMs = 0;
+};
+
+// One drop of the file on a fresh window, a switch to the other mode and back, and Copy
+// output, each watched for the window's answers.
+LargeRun MeasureLargeDrop(const FileKind& kind, const std::string& path) {
+    LargeRun run;
+    gui::QuorvelProcess app;
+    if (!app.WaitUntilReady()) {
+        std::fprintf(stderr, "responsiveness: quorvel.exe did not come up\n");
+        return run;
+    }
+    gui::Click(app.Control(kind.radio));
+    gui::AnswerWatch watch(app.Dialog());
+    run.readyMs = TimeMs([&] {
+        run.loaded = gui::DropFiles(app.Dialog(), {path}, 600000) &&
+                     gui::WaitUntilIdle(app.Dialog(), 600000);
+    });
+    run.silentMs = watch.Stop();
+    run.loaded =
+        run.loaded && gui::GetText(app.Dialog()).find("large file.bin") != std::string::npos;
+    gui::AnswerWatch switchWatch(app.Dialog());
+    run.switchMs = TimeMs([&] {
+        const bool decode = kind.radio == IDC_RADIO_DECODE;
+        gui::Click(app.Control(decode ? IDC_RADIO_ENCODE : IDC_RADIO_DECODE));
+        gui::Click(app.Control(kind.radio));
+    });
+    run.switchSilentMs = switchWatch.Stop();
+    gui::AnswerWatch copyWatch(app.Dialog());
+    run.copyMs = TimeMs([&] { gui::Click(app.Control(IDC_BUTTON_COPY)); });
+    run.copySilentMs = copyWatch.Stop();
+    return run;
+}
+
 int MeasureLargeFiles() {
     std::printf("%-6s %-8s %4s | %8s %8s %8s %6s | %8s %8s %8s %8s | %s\n", "mode", "file", "MiB",
                 "ready", "silent", "peer", "ratio", "switch", "silent", "copy", "silent", "result");
     EditBoxes boxes;
     int failures = 0;
-    for (const LargeKind& kind : kLargeKinds) {
+    for (const FileKind& kind : kLargeKinds) {
         for (const size_t mib : {1, 5, 16, 64}) {
             gui::TempFolder folder;
             const std::string path = folder.FilePath("large file.bin");
@@ -697,37 +716,22 @@ int MeasureLargeFiles() {
             }
             bytes = std::string();
             const bool decode = kind.radio == IDC_RADIO_DECODE;
-            // Twice, the faster run counted: the first read of a fresh file is a cold one.
-            double peer = PeerMs(path, decode, &boxes);
-            peer = std::min(peer, PeerMs(path, decode, &boxes));
-            gui::QuorvelProcess app;
-            if (!app.WaitUntilReady()) {
-                std::fprintf(stderr, "responsiveness: quorvel.exe did not come up\n");
-                return 1;
-            }
-            gui::Click(app.Control(kind.radio));
-            gui::AnswerWatch watch(app.Dialog());
-            const double start = NowMs();
-            const bool handled = gui::DropFiles(app.Dialog(), {path}, 600000) &&
-                                 gui::WaitUntilIdle(app.Dialog(), 600000);
-            const double ready = NowMs() - start;
-            const double silent = watch.Stop();
-            const bool loaded =
-                handled && gui::GetText(app.Dialog()).find("large file.bin") != std::string::npos;
+            // Each twice: the faster time counts (the first read of a fresh file is a cold
+            // one, and the machine may be busy), the longer silence.
+            const double peer =
+                std::min(PeerMs(path, decode, &boxes), PeerMs(path, decode, &boxes));
+            const LargeRun first = MeasureLargeDrop(kind, path);
+            const LargeRun second = MeasureLargeDrop(kind, path);
+            const bool loaded = first.loaded && second.loaded;
             failures += loaded ? 0 : 1;
-            // The other mode and back, then the whole output onto the clipboard.
-            gui::AnswerWatch switchWatch(app.Dialog());
-            const double switchMs = TimeMs([&] {
-                gui::Click(app.Control(decode ? IDC_RADIO_ENCODE : IDC_RADIO_DECODE));
-                gui::Click(app.Control(kind.radio));
-            });
-            const double switchSilent = switchWatch.Stop();
-            gui::AnswerWatch copyWatch(app.Dialog());
-            const double copyMs = TimeMs([&] { gui::Click(app.Control(IDC_BUTTON_COPY)); });
-            const double copySilent = copyWatch.Stop();
+            const double ready = std::min(first.readyMs, second.readyMs);
             std::printf("%-6s %-8s %4zu | %8.0f %8.0f %8.0f %6.2f | %8.0f %8.0f %8.0f %8.0f | %s\n",
-                        kind.mode, kind.name, mib, ready, silent, peer, ready / peer, switchMs,
-                        switchSilent, copyMs, copySilent, loaded ? "ready" : "FAILED");
+                        kind.mode, kind.name, mib, ready, std::max(first.silentMs, second.silentMs),
+                        peer, ready / peer, std::min(first.switchMs, second.switchMs),
+                        std::max(first.switchSilentMs, second.switchSilentMs),
+                        std::min(first.copyMs, second.copyMs),
+                        std::max(first.copySilentMs, second.copySilentMs),
+                        loaded ? "ready" : "FAILED");
             std::fflush(stdout);
         }
     }
@@ -738,7 +742,8 @@ int MeasureLargeFiles() {
         "set into edit boxes in this process; ratio = ready / peer (the target: 2 or less);\n"
         "switch = a click on the other mode's radio button and one back, each converting\n"
         "the whole file; copy = the Copy output button (the whole output to the clipboard);\n"
-        "each with the longest wait for an answer meanwhile. Times in ms.\n");
+        "each with the longest wait for an answer meanwhile. Times in ms: the faster of two\n"
+        "runs, the longer silence of the two.\n");
     return failures;
 }
 

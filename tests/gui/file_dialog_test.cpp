@@ -6,6 +6,7 @@
 #include "tests/gui/wide_files.h"
 
 #include "res/resource.h"
+#include "tests/support/binary_bytes.h"
 #include "tests/support/hex.h"
 #include "tests/support/reference_codec.h"
 #include "tests/support/same_bytes.h"
@@ -37,17 +38,6 @@ HWND OtherDialog(DWORD threadId, std::initializer_list<HWND> except) {
         return std::find(except.begin(), except.end(), window) == except.end() &&
                IsWindowVisible(window) && gui::ClassName(window) == "#32770";
     });
-}
-
-// Bytes of every value, zeros included, as a photo or a PDF has them; deterministic.
-std::string BinaryBytes(size_t size) {
-    std::string bytes(size, '\0');
-    uint32_t state = 2026;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 24);
-    }
-    return bytes;
 }
 
 // Numbered lines of ASCII text.
@@ -348,8 +338,8 @@ TEST_F(FileDialogTest, LargeFilesDroppedInEncodeModeAreSavedAndCopiedWhole) {
         const char* name;
         std::string bytes;
     } files[] = {
-        {"photo 5 MiB.jpg", BinaryBytes(size_t{5} << 20)},
-        {"document 48 MiB.pdf", BinaryBytes(size_t{48} << 20)},
+        {"photo 5 MiB.jpg", testing_support::BinaryBytes(size_t{5} << 20)},
+        {"document 48 MiB.pdf", testing_support::BinaryBytes(size_t{48} << 20)},
         {"text 3 MiB.txt", TextLines(size_t{3} << 20)},
     };
     for (const auto& file : files) {
@@ -374,7 +364,7 @@ TEST_F(FileDialogTest, LargeFilesDroppedInEncodeModeAreSavedAndCopiedWhole) {
 }
 
 TEST_F(FileDialogTest, TheBase64OfALargeBinaryFileLoadedInDecodeModeGivesItsExactBytes) {
-    const std::string bytes = BinaryBytes(size_t{20} << 20);
+    const std::string bytes = testing_support::BinaryBytes(size_t{20} << 20);
     const std::string path = folder_.FilePath("large.b64");
     ASSERT_TRUE(gui::WriteFileBytes(path, Reference76(bytes)));
     gui::Click(app_->Control(IDC_RADIO_DECODE));

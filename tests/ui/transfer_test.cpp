@@ -562,7 +562,24 @@ TEST_F(TransferTest, AFileBeyondThePreviewBoundShowsItsBeginningReadOnlyAndConve
         EXPECT_EQ(Output().compare(0, 1000, m_dialog.m_output, 0, 1000), 0) << c.name;
     }
 
-    // Typing over the preview replaces it: the typed text is the input from then on.
+    // A paste too large for the box is refused over the preview and leaves it; one that
+    // fits replaces it, as typing does: the user's text is the input from then on.
+    const std::string previewed = Input();
+    ASSERT_TRUE(PutClipboardText(std::string(kMaxInputText + 1, 'Q')));
+    ::SendMessageA(box, WM_PASTE, 0, 0);
+    EXPECT_EQ(Input(), previewed);
+    EXPECT_TRUE(m_dialog.m_inputFromFile);
+    EXPECT_NE((::GetWindowLongA(box, GWL_STYLE) & ES_READONLY), 0);
+    ASSERT_TRUE(PutClipboardText("QUJD"));
+    ::SendMessageA(box, WM_PASTE, 0, 0);
+    EXPECT_EQ(Input(), "QUJD");
+    EXPECT_EQ(Output(), "UVVKRA==\r\n");
+    EXPECT_FALSE(m_dialog.m_inputFromFile);
+    ASSERT_TRUE(EmptyTheClipboard());
+
+    Drop({m_folder.FilePath("text beyond.txt")});
+    Pump();
+    ASSERT_EQ(Input(), previewed);
     ::SendMessageA(box, WM_CHAR, 'Q', 0);
     EXPECT_EQ(Input(), "Q");
     EXPECT_FALSE(m_dialog.m_inputFromFile);
