@@ -14,6 +14,7 @@
 #include "settings/codepage.h"
 #include "ui/clipboard.h"
 #include "ui/file_io.h"
+#include "ui/input_limits.h"
 #include "ui/main_dlg.h"
 
 namespace {
@@ -96,8 +97,10 @@ void CMainDlg::RunParsedCommands(const StartupOptions& options) {
     m_settings->space = options.space;
     m_settings->newline = options.newline;
     // A window that q destroys is never shown: filling a box that nothing reads before
-    // then would cost far more than the conversion itself. The input box is read when a
-    // text or the clipboard is the input, which fill it themselves.
+    // then would cost far more than the conversion itself, and an output of some tens of
+    // MiB (a hex dump is 4.4 characters a byte) more memory than the platform's text
+    // layout finds. The input box is read when a text or the clipboard is the input, which
+    // fill it themselves; c takes the whole output from memory.
     m_inputBoxUnseen = options.quit;
     m_outputBoxUnseen = options.quit;
 
@@ -141,7 +144,12 @@ bool CMainDlg::TakeStartupInput(const StartupOptions& options) {
     }
     if (options.clipboardInput) {
         m_inputFromFile = false;
-        const std::string text = GetClipboardText();
+        // The limits of every other input: the input box's, refused whole as a paste is;
+        // or, for a window nobody sees, the one of a file that no box shows.
+        std::string text;
+        if (!GetClipboardTextUpTo(m_inputBoxUnseen ? kMaxLoadedFile : kMaxInputText, &text)) {
+            return false;
+        }
         SetInputText(text.c_str());
         return !text.empty();
     }
@@ -166,9 +174,19 @@ bool CMainDlg::WriteStartupOutputs(const StartupOptions& options) {
         done = SaveOutput(options.outputPath) && done;
     }
     if (options.copyOutput) {
-        std::string text = WholeOutputText();
-        ConvertNewlines(text, m_settings->newline);
-        done = SetClipboardText(text, m_hWnd) && done;
+        done = CopyWholeOutput() && done;
     }
     return done;
+}
+
+// The whole output, as the output box would show it without a preview, its line breaks of
+// the configured kind, onto the clipboard. A text too large to be held twice is not copied.
+bool CMainDlg::CopyWholeOutput() {
+    try {
+        std::string text = WholeOutputText();
+        ConvertNewlines(text, m_settings->newline);
+        return SetClipboardText(text, m_hWnd);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
