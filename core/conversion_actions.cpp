@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "core/base64.h"
@@ -12,6 +13,7 @@
 #include "core/hexdump.h"
 #include "core/preview.h"
 #include "core/text_change.h"
+#include "toolkit/wait_cursor.h"
 #include "ui/main_dlg.h"
 #include "ui/window_text.h"
 
@@ -121,6 +123,12 @@ std::string CMainDlg::WholeOutputText() {
 // own ending). One that runs out of memory part-way leaves no output rather than the last
 // one beside an input it does not belong to.
 void CMainDlg::ConvertInput() {
+    // A loaded file of more than a box shows takes a noticeable moment (a third of a
+    // second at 64 MiB); typing does not set the cursor on every key.
+    std::optional<tk::CWaitCursor> wait;
+    if (m_inputFromFile && m_input.size() > kPreviewBound) {
+        wait.emplace();
+    }
     try {
         if (m_settings->mode != 0) {
             DecodeInput();
