@@ -5,16 +5,12 @@
 #include <exception>
 #include <new>
 #include <string>
-#include <string_view>
 
 #include <boost/algorithm/string/erase.hpp>
 
 #include "cmdline/command_line_parser.h"
 #include "cmdline/startup_options.h"
 #include "core/conversion.h"
-#include "core/hexdump.h"
-#include "core/text_change.h"
-#include "core/zero_scan.h"
 #include "settings/codepage.h"
 #include "ui/clipboard.h"
 #include "ui/failure_box.h"
@@ -105,7 +101,7 @@ void CMainDlg::RunParsedCommands(const StartupOptions& options) {
     // then would cost far more than the conversion itself, and an output of some tens of
     // MiB (a hex dump is 4.4 characters a byte) more memory than the platform's text
     // layout finds. The input box is read when a text or the clipboard is the input, which
-    // fill it themselves; c takes the text that the output box would show.
+    // fill it themselves; c takes the whole output from memory.
     m_inputBoxUnseen = options.quit;
     m_outputBoxUnseen = options.quit;
 
@@ -155,7 +151,7 @@ bool CMainDlg::TakeStartupInput(const StartupOptions& options, std::string* why)
         // The limits of every other input: the input box's, refused whole as a paste is;
         // or, for a window nobody sees, the one of a file that no box shows.
         std::string text;
-        const size_t maxLength = m_inputBoxUnseen ? kMaxUnshownFile : kMaxInputText;
+        const size_t maxLength = m_inputBoxUnseen ? kMaxLoadedFile : kMaxInputText;
         if (auto refusal = TakeClipboardText(maxLength, &text)) {
             *why = std::move(*refusal);
         } else if (text.empty()) {
@@ -192,18 +188,18 @@ bool CMainDlg::WriteStartupOutputs(const StartupOptions& options, std::string* w
         done = tell(SaveFailureText(options.outputPath, error));
     }
     if (options.copyOutput) {
-        if (!CopyOutputBoxText(&error)) {
+        if (!CopyWholeOutput(&error)) {
             done = tell(CopyFailureText(error));
         }
     }
     return done;
 }
 
-// The output box's text, its line breaks of the configured kind, onto the clipboard. A text
-// too large to be held twice is not copied.
-bool CMainDlg::CopyOutputBoxText(uint32_t* error) {
+// The whole output, as the output box would show it without a preview, its line breaks of
+// the configured kind, onto the clipboard. A text too large to be held twice is not copied.
+bool CMainDlg::CopyWholeOutput(uint32_t* error) {
     try {
-        std::string text = OutputBoxText();
+        std::string text = WholeOutputText();
         ConvertNewlines(text, m_settings->newline);
         if (text.empty()) {
             *error = ERROR_NO_DATA;
@@ -214,22 +210,4 @@ bool CMainDlg::CopyOutputBoxText(uint32_t* error) {
         *error = ERROR_NOT_ENOUGH_MEMORY;
         return false;
     }
-}
-
-// What the output box shows, or would show in a window that nobody sees: the encoded
-// text, the hex dump that the Binary check box asks for, or the decoded bytes up to the
-// first zero with a lone lead byte at the end shown as the box shows it.
-std::string CMainDlg::OutputBoxText() {
-    if (!m_outputBoxUnseen) {
-        return GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
-    }
-    if (m_settings->mode == 0) {
-        return m_output;
-    }
-    if (IsDlgButtonChecked(IDC_CHECK_BINARY) == BST_CHECKED) {
-        return HexDump(m_decoded.data(), m_decoded.size());
-    }
-    const std::string_view text(reinterpret_cast<const char*>(m_decoded.data()),
-                                FindZeroByte(m_decoded.data(), m_decoded.size()));
-    return EndsInLoneLeadByte932(text) ? WithLoneLeadByteShown(text) : std::string(text);
 }

@@ -23,13 +23,14 @@ bool IsPasteKey(UINT message, WPARAM wParam) {
            !KeyIsDown(VK_MENU);
 }
 
-// Characters the box can still take in place of its selection.
-size_t Room(HWND box) {
+// Characters the box can still take in place of its selection, or of all its text.
+size_t Room(HWND box, bool replacesAll) {
     DWORD start = 0;
     DWORD end = 0;
     ::SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));
-    const size_t kept = static_cast<size_t>(::GetWindowTextLengthW(box)) - (end - start);
+    const size_t kept =
+        replacesAll ? 0 : static_cast<size_t>(::GetWindowTextLengthW(box)) - (end - start);
     const size_t limit = static_cast<size_t>(::SendMessageW(box, EM_GETLIMITTEXT, 0, 0));
     return limit > kept ? limit - kept : 0;
 }
@@ -37,12 +38,12 @@ size_t Room(HWND box) {
 // Why the clipboard's text may not be pasted into the box, or nothing when it may. The
 // box would paste the same wide text; it is looked at in place, as a paste of a large
 // text must not need another copy of it.
-std::optional<std::string> PasteRefusal(HWND box) {
+std::optional<std::string> PasteRefusal(HWND box, bool replacesAll) {
     std::optional<char32_t> unheld;
     const auto look = [&unheld](std::wstring_view text) {
         unheld = FirstUnheldCharacter(text.data(), text.size());
     };
-    switch (ReadClipboardWideText(Room(box), look)) {
+    switch (ReadClipboardWideText(Room(box, replacesAll), look)) {
         case ClipboardRead::kBusy:
             return PasteFailureText(ERROR_ACCESS_DENIED);
         case ClipboardRead::kTooLong:
@@ -57,10 +58,10 @@ std::optional<std::string> PasteRefusal(HWND box) {
     return std::nullopt;
 }
 
-bool RefusesPaste(HWND box) {
+bool RefusesPaste(HWND box, bool replacesAll) {
     std::optional<std::string> refusal;
     try {
-        refusal = PasteRefusal(box);
+        refusal = PasteRefusal(box, replacesAll);
     } catch (const std::bad_alloc&) {
         refusal = PasteFailureText(ERROR_NOT_ENOUGH_MEMORY);
     }
@@ -98,14 +99,13 @@ void GuardEntry(HWND box) {
     ::SetWindowSubclass(box, GuardProc, 0, 0);
 }
 
-bool RefusesEntry(HWND box, UINT message, WPARAM wParam) {
-    switch (message) {
-        case WM_CHAR:
-        case WM_IME_CHAR:
-            return RefusesCharacter(wParam);
-        case WM_PASTE:
-            return RefusesPaste(box);
-        default:
-            return IsPasteKey(message, wParam) && RefusesPaste(box);
+bool IsPaste(UINT message, WPARAM wParam) {
+    return message == WM_PASTE || IsPasteKey(message, wParam);
+}
+
+bool RefusesEntry(HWND box, UINT message, WPARAM wParam, bool replacesAll) {
+    if (message == WM_CHAR || message == WM_IME_CHAR) {
+        return RefusesCharacter(wParam);
     }
+    return IsPaste(message, wParam) && RefusesPaste(box, replacesAll);
 }

@@ -11,7 +11,12 @@
 // with a beep, and typing goes on. A paste (WM_PASTE: Ctrl+V, the context menu; the
 // Shift+Insert key) is refused whole when its text holds such a character or does not fit
 // in the room that the box's text limit leaves; the error box says why.
-bool RefusesEntry(HWND box, UINT message, WPARAM wParam);
+// With `replacesAll` the paste would replace the box's whole text (a read-only preview
+// that the paste ends), so the whole limit is its room.
+bool RefusesEntry(HWND box, UINT message, WPARAM wParam, bool replacesAll = false);
+
+// WM_PASTE, or the Shift+Insert key that pastes without it.
+bool IsPaste(UINT message, WPARAM wParam);
 
 // Subclasses an edit box so that RefusesEntry guards it, for the box's life.
 void GuardEntry(HWND box);

@@ -3,12 +3,34 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "core/conversion.h"
 #include "core/text_change.h"
+#include "ui/clipboard.h"
 #include "ui/entry_guard.h"
 
 namespace {
+
+// Characters of the clipboard's text, as the edit box would paste them.
+size_t ClipboardTextLength() {
+    size_t length = 0;
+    ReadClipboardWideText(SIZE_MAX, [&length](std::wstring_view text) { length = text.size(); });
+    return length;
+}
+
+// A character that the box would insert (not Ctrl+A, Ctrl+C and other control keys), or
+// a paste.
+bool WouldInsert(UINT message, WPARAM wParam) {
+    return (message == WM_CHAR && (wParam >= 0x20 || wParam == '\r' || wParam == '\t')) ||
+           IsPaste(message, wParam);
+}
+
+bool IsReadOnly(HWND box) {
+    return (::GetWindowLongA(box, GWL_STYLE) & ES_READONLY) != 0;
+}
 
 // Characters that a Backspace (or Shift+Delete) at the caret can take with it: one, or a
 // line break of up to three ("\r\r\n") right before the caret.
@@ -41,8 +63,16 @@ LRESULT CALLBACK CInputBox::Subclass(HWND box, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT CInputBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (RefusesEntry(m_box, message, wParam)) {
+    const bool paste = IsPaste(message, wParam);
+    const bool overReadOnly =
+        m_onEditWhileReadOnly && WouldInsert(message, wParam) && IsReadOnly(m_box);
+    // Over a read-only text the paste replaces it all; one that is refused, or brings
+    // nothing, leaves it as it is.
+    if (RefusesEntry(m_box, message, wParam, overReadOnly)) {
         return 0;
+    }
+    if (overReadOnly && !(paste && ClipboardTextLength() == 0)) {
+        m_onEditWhileReadOnly();
     }
     if (message == WM_SETTEXT || message == EM_SETHANDLE) {
         m_textIsAscii = false;  // a whole new text, which no change notification announces

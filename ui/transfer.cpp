@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/hexdump.h"
+#include "core/preview.h"
 #include "settings/codepage.h"
 #include "toolkit/file_dialog.h"
 #include "toolkit/wait_cursor.h"
@@ -43,11 +44,6 @@ private:
     HDROP m_drop;
 };
 
-// The largest binary file whose hex dump the input box takes.
-constexpr uint64_t kMaxShownBinaryFile = (uint64_t{kMaxInputText - 1} / 70 - 1) * 16 + 15;
-static_assert(HexDumpLength(kMaxShownBinaryFile) <= kMaxInputText &&
-              HexDumpLength(kMaxShownBinaryFile + 1) > kMaxInputText);
-
 // A folder cannot be opened as a file; the system calls that access denied.
 uint32_t WithFolderTold(const std::wstring& path, uint32_t error) {
     const DWORD attributes = ::GetFileAttributesW(LongPath(path).c_str());
@@ -68,27 +64,23 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path, FileFail
         failure->error = ERROR_FILE_NOT_FOUND;
         return LoadOutcome::kMissing;
     }
-    // An input box that nobody will see takes neither text nor dump, nor bounds the file.
-    const bool shown = !m_inputBoxUnseen;
-    const uint32_t maxSize = shown ? kMaxInputText : kMaxUnshownFile;
     ByteBuffer bytes;
-    if (!ReadWholeFile(path, maxSize, &bytes, &failure->error)) {
+    if (!ReadWholeFile(path, kMaxLoadedFile, &bytes, &failure->error)) {
         failure->error = WithFolderTold(path, failure->error);
-        failure->limit = maxSize;
+        failure->limit = kMaxLoadedFile;
         return LoadOutcome::kRefused;
     }
+    // An input box that nobody will see takes neither text nor dump.
+    const bool shown = !m_inputBoxUnseen;
     std::wstring title;
-    std::string dump;
-    const bool binary = shown && IsBinary(bytes.data(), bytes.size());
-    if (binary && HexDumpLength(bytes.size()) > kMaxInputText) {
-        failure->error = ERROR_FILE_TOO_LARGE;
-        failure->limit = kMaxShownBinaryFile;
-        return LoadOutcome::kRefused;
-    }
+    BoxView view;
     try {
         title = path + L" - " + ToWide(g_appTitle, kAnsiCodePage);
-        if (binary) {
-            dump = HexDump(bytes.data(), bytes.size());
+        if (shown) {
+            // A text file shows up to its first zero byte, which ends the bytes in any case.
+            view = IsBinary(bytes.data(), bytes.size())
+                       ? DumpView(bytes.data(), bytes.size(), PreviewKind::kInputFile)
+                       : TextView(bytes.data(), bytes.size(), PreviewKind::kInputFile);
         }
     } catch (const std::bad_alloc&) {
         failure->error = ERROR_NOT_ENOUGH_MEMORY;
@@ -96,8 +88,7 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path, FileFail
     }
     SetTitle(title);
     if (shown) {
-        // A text file shows up to its first zero byte, which ends the bytes in any case.
-        SetInputText(binary ? dump.c_str() : reinterpret_cast<const char*>(bytes.data()));
+        SetInputText(view.text.c_str(), view.preview);
     }
     m_input = std::move(bytes);
     m_inputFromFile = true;  // only now: setting the box must not end the file input
@@ -120,11 +111,23 @@ void CMainDlg::LoadFileAndConvert(const std::wstring& path) {
     FileFailure failure;
     const LoadOutcome outcome = LoadInputFile(path, &failure);
     if (outcome != LoadOutcome::kRefused) {
-        ConvertInput();
+        ConvertLoadedInput();
     }
     if (outcome != LoadOutcome::kLoaded) {
         ShowFailure(m_hWnd, FileFailureText(FileAction::kLoad, path, failure, false));
     }
+}
+
+// A large file's conversion takes a message of its own, the command of the mode's radio
+// button: the window answers and draws the input in between, and the user's input, which
+// comes after posted messages, finds the conversion done.
+void CMainDlg::ConvertLoadedInput() {
+    if (m_inputPreviewed) {
+        const WORD radio = m_settings->mode != 0 ? IDC_RADIO_DECODE : IDC_RADIO_ENCODE;
+        PostMessageA(WM_COMMAND, MAKEWPARAM(radio, 0), 0);
+        return;
+    }
+    ConvertInput();
 }
 
 bool CMainDlg::SaveOutput(const std::wstring& path, uint32_t* error) {
@@ -213,6 +216,11 @@ LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
         ShowFailure(m_hWnd, *refusal);
         return 0;
     }
+    // A preview is no text of the user's to go on with: the file stays the input.
+    if (text.empty() && m_inputPreviewed) {
+        ShowFailure(m_hWnd, PasteFailureText(ERROR_NO_DATA));
+        return 0;
+    }
     m_inputFromFile = false;
     if (!text.empty()) {
         SetInputText(text.c_str());
@@ -226,7 +234,8 @@ LRESULT CMainDlg::OnCopyOutput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     // An empty output leaves the clipboard's text in place, as nothing was asked for.
     uint32_t error = 0;
     try {
-        const std::string text = GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
+        // The whole output from memory: the box may show only its beginning.
+        const std::string text = WholeOutputText();
         if (text.empty() || SetClipboardText(text, m_hWnd, &error)) {
             return 0;
         }
