@@ -202,6 +202,7 @@ struct StartupCase {
     IniValues written;  // what the INI file holds once the program has ended
     const char* clipboardBefore = kUntouched;
     const char* clipboardAfter = nullptr;  // nullptr: as before
+    const char* failureBox = nullptr;      // the text of the program's error box; nullptr: none
 };
 
 const char kDecodeIni[] = "[app]\r\nnewline=2\r\nspace=10\r\nmode=1\r\n";
@@ -285,7 +286,17 @@ const StartupCase kStartupCases[] = {
      "ABCD",
      {0, 0, 1},
      "QUJD\r\nRA=="},
-    {"-p", nullptr, false, nullptr, Radio::kDecode, "", "", {0, 0, 1}, ""},
+    {"-p",
+     nullptr,
+     false,
+     nullptr,
+     Radio::kDecode,
+     "",
+     "",
+     {0, 0, 1},
+     "",
+     nullptr,
+     "貼り付けできませんでした。\r\n\r\nクリップボードにテキストがありません。"},
     {"-t:abc -p", nullptr, false, nullptr, Radio::kDecode, "abc", "i\xB7", {0, 0, 1}, "QUJD"},
     {"-q", kDecodeIni, true, nullptr, Radio::kNone, "", "", {0, 0, 1}},
     {"-n:7 -s:3 -e -q", nullptr, true, nullptr, Radio::kNone, "", "", {7, 3, 0}},
@@ -352,6 +363,9 @@ void RunStartupCase(const StartupCase& c) {
     } else {
         if (c.errorWhat != nullptr) {
             ASSERT_NO_FATAL_FAILURE(CloseErrorBox(app, c.errorWhat));
+        }
+        if (c.failureBox != nullptr) {
+            EXPECT_EQ(app.TakeErrorBox().value_or("(no error box)"), c.failureBox);
         }
         ASSERT_TRUE(app.WaitUntilShown()) << "the main dialog did not come up";
         EXPECT_EQ(GetText(app.Control(IDC_EDIT_INPUT)), c.input);
@@ -565,7 +579,14 @@ TEST_F(StartupFilesTest, AMissingInputFileGivesAnEmptyOutputButNoOutputFile) {
         3u);
     EXPECT_EQ(Read(out), "an earlier output");
 
-    ASSERT_NO_FATAL_FAILURE(Open("-i:" + Quoted(data_.FilePath("missing.bin")) + " -e"));
+    // Without q the window opens once the error box that says why is closed.
+    gui::LaunchOptions options;
+    options.arguments = "-i:" + Quoted(data_.FilePath("missing.bin")) + " -e";
+    app_ = std::make_unique<gui::QuorvelProcess>(options);
+    EXPECT_EQ(app_->TakeErrorBox().value_or("(no error box)"),
+              "ファイルを読み込めませんでした。\r\n\r\n" + data_.FilePath("missing.bin") +
+                  "\r\n\r\nファイルまたはフォルダーが見つかりません。");
+    ASSERT_TRUE(app_->WaitUntilShown()) << "no window";
     EXPECT_EQ(Title(), "Quorvel v1.10");
     EXPECT_EQ(Input(), "");
     EXPECT_EQ(Output(), "");

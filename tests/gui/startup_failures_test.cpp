@@ -591,9 +591,9 @@ TEST(StartupFailures, WithoutQEachFailureIsToldInTheErrorBox) {
          "ファイルまたはフォルダーが見つかりません。", false},
         {"locked input", "in.txt", [](Scene& s) { s.Lock(L"in.txt"); },
          L"-e -i:in.txt -o:existing.txt", kLoadFailed, "ほかのプログラムが使用中です。", false},
-        {"input too large", "big.bin", [](Scene& s) { s.Sized(L"big.bin", (4 << 20) + 1); },
+        {"input too large", "big.bin", [](Scene& s) { s.Sized(L"big.bin", (64 << 20) + 1); },
          L"-e -i:big.bin -o:existing.txt", kLoadFailed,
-         "ファイルが大きすぎます (上限 4,194,304 バイト)。", false},
+         "ファイルが大きすぎます (上限 67,108,864 バイト)。", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
