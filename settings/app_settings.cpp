@@ -1,8 +1,8 @@
 #include "settings/app_settings.h"
 
-#include <charconv>
 #include <optional>
 
+#include "settings/decimal_text.h"
 #include "settings/ini_file.h"
 
 namespace {
@@ -20,13 +20,6 @@ std::optional<IniFile> OpenIniBesideExecutable() {
         return std::nullopt;
     }
     return IniFile(GetExeBaseName() + ".ini", directory);
-}
-
-// Plain digits with a leading "-": independent of the global locale, which may group.
-std::string ToDecimal(int32_t value) {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 }  // namespace
@@ -70,8 +63,8 @@ void AppSettings::Save() const {
         return;
     }
     // A failed write leaves the file as it was; there is nobody to tell.
-    ini->SetString(kSection, "newline", ToDecimal(newline).c_str());
-    ini->SetString(kSection, "space", ToDecimal(space).c_str());
+    ini->SetString(kSection, "newline", PlainDecimal(newline).c_str());
+    ini->SetString(kSection, "space", PlainDecimal(space).c_str());
     ini->SetString(kSection, "chars", chars.c_str());
-    ini->SetString(kSection, "mode", ToDecimal(mode).c_str());
+    ini->SetString(kSection, "mode", PlainDecimal(mode).c_str());
 }

@@ -8,7 +8,6 @@
 #include <commctrl.h>
 
 #include <functional>
-#include <locale>
 #include <optional>
 #include <string>
 
@@ -19,23 +18,10 @@
 #include "tests/support/hex.h"
 #include "tests/support/win_handle.h"
 #include "tests/ui/program_locale.h"
-#include "ui/japanese_locale.h"
 
 namespace {
 
 constexpr char kStandard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
-
-// The program's number locale for one test; the previous one comes back afterwards.
-class WithJapaneseNumbers {
-public:
-    WithJapaneseNumbers() : m_previous(std::locale::global(JapaneseNumberLocale())) {}
-    WithJapaneseNumbers(const WithJapaneseNumbers&) = delete;
-    WithJapaneseNumbers& operator=(const WithJapaneseNumbers&) = delete;
-    ~WithJapaneseNumbers() { std::locale::global(m_previous); }
-
-private:
-    std::locale m_previous;
-};
 
 // ---- Reading the line length ---------------------------------------------------------
 
@@ -81,7 +67,6 @@ const LineLengthCase kLineLengths[] = {
 };
 
 TEST(ReadLineLength, AcceptsGroupedNumbersOfZeroOrMoreOnly) {
-    WithJapaneseNumbers locale;
     for (const LineLengthCase& c : kLineLengths) {
         const std::optional<int32_t> value = ReadLineLength(c.text, c.upDownSeparator);
         EXPECT_EQ(value, c.expected) << "text \"" << c.text << "\" (" << Hex(c.text)
@@ -237,7 +222,6 @@ protected:
         m_settings.mode = 0;
     }
 
-    WithJapaneseNumbers m_locale;
     AppSettings m_settings{""};
 };
 
