@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -127,10 +128,12 @@ std::string PlainReal(std::wstring_view text) {
     if (!wholeValid || !hasDigits || !allDigits(fraction) || !exponentValid) {
         return std::string();
     }
+    // The C conversion reads the decimal point of the run-time library's locale.
+    const char decimalPoint = *std::localeconv()->decimal_point;
     std::string plain;
     for (const wchar_t c : text) {
         if (c != kThousandsSeparator) {
-            plain += static_cast<char>(c);  // ASCII only, checked above
+            plain += c == L'.' ? decimalPoint : static_cast<char>(c);  // ASCII only, checked above
         }
     }
     return plain;
