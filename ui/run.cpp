@@ -16,7 +16,10 @@ int Run(const char* commandLine, const wchar_t* wideCommandLine, int showCommand
 
     // Start-up commands may destroy the window before creation returns.
     if (dialog.Create(nullptr, 0) == nullptr) {
-        return dialog.StartupCommandFailed() ? exit_code::kStartupCommandFailed : exit_code::kDone;
+        if (dialog.StartupCommandFailed()) {
+            return exit_code::kStartupCommandFailed;
+        }
+        return dialog.SettingsSaved() ? exit_code::kDone : exit_code::kSettingsNotSaved;
     }
     dialog.ShowWindow(showCommand);
     const int exitCode = loop.Run();
