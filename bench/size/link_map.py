@@ -12,6 +12,7 @@ program's objects or the library's own pulled each one in.
 """
 import collections
 import re
+import signal
 import sys
 
 KINDS = (".text", ".rdata", ".eh_frame", ".data")
@@ -103,4 +104,5 @@ def main():
 
 
 if __name__ == "__main__":
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # quiet when piped into head
     main()
