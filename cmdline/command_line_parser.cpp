@@ -7,7 +7,7 @@
 #include <boost/tokenizer.hpp>
 
 #include "settings/codepage.h"
-#include "settings/decimal_text.h"
+#include "core/decimal_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "settings/codepage.h"
-#include "settings/decimal_text.h"
+#include "core/decimal_text.h"
 #include "settings/file_lock.h"
 #include "settings/ini_file.h"
 #include "ui/file_io.h"

@@ -7,7 +7,7 @@
 #include <boost/algorithm/string/replace.hpp>
 
 #include "core/base64.h"
-#include "settings/decimal_text.h"
+#include "core/decimal_text.h"
 #include "ui/window_text.h"
 
 namespace {

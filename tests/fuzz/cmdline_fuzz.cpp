@@ -11,7 +11,7 @@
 #include <boost/token_functions.hpp>
 
 #include "cmdline/command_line_parser.h"
-#include "settings/decimal_text.h"
+#include "core/decimal_text.h"
 
 namespace {
 

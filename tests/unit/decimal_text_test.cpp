@@ -1,6 +1,6 @@
 // The program's number text: written grouped or plain, and read back by the same rules
 // in byte and wide text.
-#include "settings/decimal_text.h"
+#include "core/decimal_text.h"
 
 #include <cmath>
 #include <cstdint>
@@ -42,6 +42,22 @@ TEST(DecimalText, WritesGroupedFromAThousandOnAndPlain) {
     for (const NumberCase& c : kNumbers) {
         EXPECT_EQ(GroupedDecimal(c.value), c.grouped) << c.value;
         EXPECT_EQ(PlainDecimal(c.value), c.plain) << c.value;
+    }
+}
+
+// Sizes, as the previews of large texts tell them, up to the limits of 64 bits.
+TEST(DecimalText, GroupsSizesBeyond32Bits) {
+    const struct {
+        int64_t number;
+        const char* text;
+    } cases[] = {{65536, "65,536"},
+                 {123456, "123,456"},
+                 {67108864, "67,108,864"},
+                 {4294967296, "4,294,967,296"},
+                 {std::numeric_limits<int64_t>::max(), "9,223,372,036,854,775,807"},
+                 {std::numeric_limits<int64_t>::min(), "-9,223,372,036,854,775,808"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GroupedDecimal(c.number), c.text) << c.number;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "settings/decimal_text.h"
+#include "core/decimal_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -172,8 +172,9 @@ std::string PlainDecimal(int32_t value) {
     return std::string(buffer, result.ptr);
 }
 
-std::string GroupedDecimal(int32_t value) {
-    const std::string plain = PlainDecimal(value);
+std::string GroupedDecimal(int64_t value) {
+    char buffer[24];
+    const std::string plain(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
     const size_t signLength = value < 0 ? 1 : 0;
     const size_t digits = plain.size() - signLength;
     std::string grouped = plain.substr(0, signLength);

@@ -23,7 +23,7 @@ std::optional<int32_t> ReadInteger(std::wstring_view text);
 // for any other text or a value beyond the range of a double.
 std::optional<double> ReadReal(std::wstring_view text);
 
-// "-1,234,567": grouped from 1000 on, as the program shows numbers.
-std::string GroupedDecimal(int32_t value);
+// "-1,234,567": grouped from 1000 on, as the program shows numbers (line lengths, sizes).
+std::string GroupedDecimal(int64_t value);
 // "-1234567": plain digits, as files hold numbers.
 std::string PlainDecimal(int32_t value);
