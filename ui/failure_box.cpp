@@ -1,5 +1,6 @@
 #include "ui/failure_box.h"
 
+#include "core/decimal_text.h"
 #include "settings/codepage.h"
 #include "ui/exact_text.h"
 
@@ -10,15 +11,6 @@ constexpr char kBreak[] = "\r\n\r\n";
 // The program's name: the window title with the version would make the box a second
 // window of that title.
 constexpr char kCaption[] = "Quorvel";
-
-// "4,194,304": the way the Japanese locale writes a number.
-std::string Grouped(uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (size_t at = digits.size(); at > 3; at -= 3) {
-        digits.insert(at - 3, ",");
-    }
-    return digits;
-}
 
 std::string FileReason(uint32_t error, uint64_t limit) {
     switch (error) {
@@ -40,7 +32,7 @@ std::string FileReason(uint32_t error, uint64_t limit) {
         case ERROR_HANDLE_DISK_FULL:
             return "ディスクの空き領域が足りません。";
         case ERROR_FILE_TOO_LARGE:
-            return "ファイルが大きすぎます (上限 " + Grouped(limit) + " バイト)。";
+            return "ファイルが大きすぎます (上限 " + GroupedDecimal(static_cast<int64_t>(limit)) + " バイト)。";
         case ERROR_DIRECTORY:
             return "フォルダーです。ファイルを選んでください。";
         case ERROR_FILENAME_EXCED_RANGE:
@@ -79,7 +71,7 @@ std::string UnheldPasteText(char32_t codePoint) {
 
 std::string OversizedPasteText(uint64_t limit) {
     return std::string("貼り付けできませんでした。") + kBreak + "テキストが大きすぎます (上限 " +
-           Grouped(limit) + " 文字)。";
+           GroupedDecimal(static_cast<int64_t>(limit)) + " 文字)。";
 }
 
 namespace {
