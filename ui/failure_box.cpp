@@ -32,7 +32,8 @@ std::string FileReason(uint32_t error, uint64_t limit) {
         case ERROR_HANDLE_DISK_FULL:
             return "ディスクの空き領域が足りません。";
         case ERROR_FILE_TOO_LARGE:
-            return "ファイルが大きすぎます (上限 " + GroupedDecimal(static_cast<int64_t>(limit)) + " バイト)。";
+            return "ファイルが大きすぎます (上限 " + GroupedDecimal(static_cast<int64_t>(limit)) +
+                   " バイト)。";
         case ERROR_DIRECTORY:
             return "フォルダーです。ファイルを選んでください。";
         case ERROR_FILENAME_EXCED_RANGE:
