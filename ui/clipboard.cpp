@@ -94,8 +94,8 @@ bool GetClipboardTextUpTo(size_t maxLength, std::string* text) {
     return true;
 }
 
-ClipboardRead ReadClipboardWideText(size_t maxLength,
-                                    const std::function<void(std::wstring_view)>& read) {
+ClipboardRead ReadClipboardWideText(size_t maxLength, void (*read)(std::wstring_view, void*),
+                                    void* context) {
     if (!::IsClipboardFormatAvailable(CF_UNICODETEXT)) {
         return ClipboardRead::kRead;
     }
@@ -117,14 +117,16 @@ ClipboardRead ReadClipboardWideText(size_t maxLength,
     if (length > maxLength) {
         return ClipboardRead::kTooLong;
     }
-    read(std::wstring_view(units, length));
+    read(std::wstring_view(units, length), context);
     return ClipboardRead::kRead;
 }
 
 ClipboardRead GetClipboardWideText(size_t maxLength, std::wstring* text) {
     text->clear();
-    return ReadClipboardWideText(maxLength,
-                                 [text](std::wstring_view units) { text->assign(units); });
+    const auto copy = [](std::wstring_view units, void* into) {
+        static_cast<std::wstring*>(into)->assign(units);
+    };
+    return ReadClipboardWideText(maxLength, copy, text);
 }
 
 bool SetClipboardText(const std::string& text, HWND owner, uint32_t* error) {

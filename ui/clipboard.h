@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +22,8 @@ ClipboardRead GetClipboardWideText(size_t maxLength, std::wstring* text);
 
 // The same text shown to `read` in place, while the clipboard is open: nothing is copied.
 // `read` is not called when the clipboard holds no text or one that is too long.
-ClipboardRead ReadClipboardWideText(size_t maxLength,
-                                    const std::function<void(std::wstring_view)>& read);
+ClipboardRead ReadClipboardWideText(size_t maxLength, void (*read)(std::wstring_view, void*),
+                                    void* context);
 
 // The same for a text of at most `maxLength` bytes. False, with `text` empty, when the
 // clipboard's text is longer: it is then not copied at all. Throws std::bad_alloc.

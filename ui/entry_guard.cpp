@@ -40,10 +40,11 @@ size_t Room(HWND box, bool replacesAll) {
 // text must not need another copy of it.
 std::optional<std::string> PasteRefusal(HWND box, bool replacesAll) {
     std::optional<char32_t> unheld;
-    const auto look = [&unheld](std::wstring_view text) {
-        unheld = FirstUnheldCharacter(text.data(), text.size());
+    const auto look = [](std::wstring_view text, void* found) {
+        *static_cast<std::optional<char32_t>*>(found) =
+            FirstUnheldCharacter(text.data(), text.size());
     };
-    switch (ReadClipboardWideText(Room(box, replacesAll), look)) {
+    switch (ReadClipboardWideText(Room(box, replacesAll), look, &unheld)) {
         case ClipboardRead::kBusy:
             return PasteFailureText(ERROR_ACCESS_DENIED);
         case ClipboardRead::kTooLong:

@@ -1,7 +1,5 @@
 #include "ui/exact_text.h"
 
-#include <cstdio>
-
 namespace {
 
 // Asked for a piece at a time, so that a refused text is not converted character by
@@ -108,7 +106,9 @@ std::optional<std::string> ToAnsiExactly(const std::wstring& text) {
 }
 
 std::string CodePointName(char32_t codePoint) {
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-    return name;
+    std::string digits;
+    for (char32_t rest = codePoint; rest != 0 || digits.size() < 4; rest >>= 4) {
+        digits.insert(digits.begin(), "0123456789ABCDEF"[rest & 0xF]);
+    }
+    return "U+" + digits;
 }

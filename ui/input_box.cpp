@@ -17,7 +17,10 @@ namespace {
 // Characters of the clipboard's text, as the edit box would paste them.
 size_t ClipboardTextLength() {
     size_t length = 0;
-    ReadClipboardWideText(SIZE_MAX, [&length](std::wstring_view text) { length = text.size(); });
+    const auto measure = [](std::wstring_view text, void* into) {
+        *static_cast<size_t*>(into) = text.size();
+    };
+    ReadClipboardWideText(SIZE_MAX, measure, &length);
     return length;
 }
 
