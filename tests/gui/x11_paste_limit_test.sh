@@ -53,6 +53,12 @@ text_before_marker() {
             printf '%s' "${text%x}"
             return 0
         fi
+        # An error box that came late took the marker: closed, and the marker typed again.
+        if xdotool search --name '^Quorvel$' >/dev/null 2>&1; then
+            xdotool key Return
+            sleep 0.2
+            xdotool key x
+        fi
         sleep 0.1
     done
     fail "the marker key did not arrive; the box holds ${#text} bytes"
