@@ -31,12 +31,7 @@ std::string ToDecimal(int32_t value) {
 
 }  // namespace
 
-AppSettings::AppSettings(const char* arguments)
-    : newline(kDefaultNewline),
-      space(kDefaultSpace),
-      chars(),
-      mode(kDefaultMode),
-      commandLine(arguments != nullptr ? arguments : "") {
+AppSettings::AppSettings() {
     Load();
 }
 

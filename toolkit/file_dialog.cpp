@@ -27,7 +27,10 @@ INT_PTR CFileDialog::DoModal(HWND owner) {
     return chosen ? IDOK : IDCANCEL;
 }
 
-// Returning 0 leaves every message to the dialog's own processing.
+// The hook is there for the dialog it selects, not for what it does: given a hook, Windows
+// Vista and later show the Explorer-style dialog of earlier Windows, the one the program's
+// flags were chosen for, instead of their newer common item dialog. Returning 0 leaves
+// every message to the dialog's own processing.
 UINT_PTR CALLBACK CFileDialog::HookProc(HWND /*dialog*/, UINT /*message*/, WPARAM /*wParam*/,
                                         LPARAM /*lParam*/) {
     return 0;

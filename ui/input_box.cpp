@@ -7,24 +7,9 @@
 
 #include "core/conversion.h"
 #include "core/text_change.h"
+#include "toolkit/clipboard.h"
 
 namespace {
-
-// Characters of the clipboard's text, as the edit box would paste them.
-size_t ClipboardTextLength() {
-    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(nullptr)) {
-        return 0;
-    }
-    size_t length = 0;
-    if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* text = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            length = ::wcsnlen(text, ::GlobalSize(data) / sizeof(wchar_t));
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return length;
-}
 
 bool KeyIsDown(int key) {
     return (::GetKeyState(key) & 0x8000) != 0;
@@ -185,7 +170,6 @@ bool CInputBox::ReadEditedLine(const Handling& handling) {
     if (!ApplyEditedLine(m_text, edit)) {
         return false;
     }
-    ++m_lineReads;
     return true;
 }
 

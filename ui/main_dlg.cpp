@@ -4,8 +4,10 @@
 
 #include <new>
 
+#include "cmdline/startup_commands.h"
 #include "quorvel_version.h"
 #include "toolkit/app_module.h"
+#include "toolkit/window_text.h"
 #include "ui/exit_codes.h"
 #include "ui/input_limits.h"
 #include "ui/option_dlg.h"
@@ -55,12 +57,11 @@ LRESULT CMainDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
     ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_INPUT, EM_SETLIMITTEXT, kMaxInputText, 0);
     m_inputBox.Attach(GetDlgItem(IDC_EDIT_INPUT));
     m_outputBox.Attach(GetDlgItem(IDC_EDIT_OUTPUT));
-    m_input.Release();
-    m_decoded.Release();
-    m_inputFromFile = false;
+    m_model.UseSettings(m_settings);
+    m_model.Clear();
     ::DragAcceptFiles(m_hWnd, TRUE);
 
-    const WORD radio = m_settings->mode != 0 ? IDC_RADIO_DECODE : IDC_RADIO_ENCODE;
+    const WORD radio = m_model.GetMode() == Mode::kDecode ? IDC_RADIO_DECODE : IDC_RADIO_ENCODE;
     bool startupCommandsRan = false;
     try {
         startupCommandsRan = HandleCommandLine();
@@ -82,8 +83,7 @@ LRESULT CMainDlg::OnDestroy(WPARAM /*wParam*/, LPARAM /*lParam*/) {
         loop->RemoveIdleHandler(this);
     }
     m_settings->Save();
-    m_input.Release();
-    m_decoded.Release();
+    m_model.Clear();
     return 0;
 }
 
@@ -111,4 +111,144 @@ void CMainDlg::SetAppIcons() const {
     };
     SetIcon(load(SM_CXICON, SM_CYICON), true);
     SetIcon(load(SM_CXSMICON, SM_CYSMICON), false);
+}
+
+bool CMainDlg::HandleCommandLine() {
+    return m_startup != nullptr && m_startup->HandleCommandLine();
+}
+
+// A multi-line edit box sends no EN_UPDATE for text set by the program; the flag keeps
+// it that way should one ever arrive. A lone lead byte at the end shows as "・", and the
+// box's text, not the bytes given, is what a conversion then reads.
+void CMainDlg::SetInputText(const char* text) {
+    // Cleared however the setting ends: a flag left set would ignore every later edit.
+    struct Writing {
+        explicit Writing(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~Writing() { m_flag = false; }
+        bool& m_flag;
+    } writing(m_writingInput);
+    SetWindowText932(GetDlgItem(IDC_EDIT_INPUT), text);
+}
+
+void CMainDlg::ReadInputBox() {
+    if (!m_model.InputFromFile()) {
+        m_model.TakeBoxText(m_inputBox.ReadText());
+    }
+}
+
+void CMainDlg::EncodeInput() {
+    ReadInputBox();
+    m_model.EncodeInput();
+    ShowEncoded();
+    CheckDlgButton(IDC_CHECK_BINARY, BST_UNCHECKED);
+    EnableDlgItem(IDC_CHECK_BINARY, false);
+}
+
+void CMainDlg::DecodeInput() {
+    ReadInputBox();
+    m_model.DecodeInput();
+    EnableDlgItem(IDC_CHECK_BINARY, true);
+    const bool binary = m_model.DecodedIsBinary();
+    CheckDlgButton(IDC_CHECK_BINARY, binary ? BST_CHECKED : BST_UNCHECKED);
+    ShowDecoded(binary);
+}
+
+void CMainDlg::ShowEncoded() {
+    if (!m_outputBoxUnseen) {
+        m_outputBox.SetText(m_model.Output());
+    }
+}
+
+void CMainDlg::ShowDecoded(bool asHexDump) {
+    if (m_outputBoxUnseen) {
+        return;
+    }
+    // The box shows the bytes as text up to the first zero.
+    m_outputBox.SetText(asHexDump ? std::string_view(m_model.DecodedHexDump())
+                                  : m_model.DecodedText());
+}
+
+void CMainDlg::ConvertAndShow() {
+    if (m_model.GetMode() == Mode::kDecode) {
+        DecodeInput();
+    } else {
+        EncodeInput();
+    }
+}
+
+// Every conversion the user starts comes through here (the start-up commands have their
+// own ending). One that runs out of memory part-way leaves no output rather than the last
+// one beside an input it does not belong to.
+void CMainDlg::ConvertInput() {
+    try {
+        ConvertAndShow();
+    } catch (const std::bad_alloc&) {
+        ShowNoOutput();
+    }
+}
+
+// Empties the output box and what Save and Copy would take, with a beep; allocates nothing.
+void CMainDlg::ShowNoOutput() {
+    m_model.DropResults();
+    CheckDlgButton(IDC_CHECK_BINARY, BST_UNCHECKED);
+    if (!m_outputBoxUnseen) {
+        m_outputBox.SetText("");
+    }
+    ::MessageBeep(MB_ICONWARNING);
+}
+
+void CMainDlg::TickModeRadio(Mode mode) {
+    const bool decode = mode == Mode::kDecode;
+    CheckDlgButton(IDC_RADIO_ENCODE, decode ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(IDC_RADIO_DECODE, decode ? BST_CHECKED : BST_UNCHECKED);
+}
+
+LRESULT CMainDlg::OnEncodeRadio(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
+    TickModeRadio(Mode::kEncode);
+    m_model.SetMode(Mode::kEncode);
+    ConvertInput();
+    return 0;
+}
+
+LRESULT CMainDlg::OnDecodeRadio(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
+    TickModeRadio(Mode::kDecode);
+    m_model.SetMode(Mode::kDecode);
+    ConvertInput();
+    return 0;
+}
+
+LRESULT CMainDlg::OnBinaryCheck(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
+    try {
+        ShowDecoded(IsDlgButtonChecked(IDC_CHECK_BINARY) == BST_CHECKED);
+    } catch (const std::bad_alloc&) {
+        ShowNoOutput();
+    }
+    return 0;
+}
+
+LRESULT CMainDlg::OnInputUpdate(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
+    if (m_writingInput) {
+        return 0;
+    }
+    if (m_model.InputFromFile()) {
+        SetWindowTextA(g_appTitle.c_str());
+        m_model.EndFileInput();
+    }
+    ConvertInput();
+    return 0;
+}
+
+// The start-up commands' conversion: its failure is theirs to handle.
+void CMainDlg::ShowConversion() {
+    ConvertAndShow();
+    TickModeRadio(m_model.GetMode());
+}
+
+std::string CMainDlg::OutputText() const {
+    return GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
+}
+
+void CMainDlg::SetBoxesUnseen(bool input, bool output) {
+    m_inputBoxUnseen = input;
+    m_outputBoxUnseen = output;
 }

@@ -1,22 +1,24 @@
 #include "ui/run.h"
 
+#include "cmdline/startup_commands.h"
 #include "settings/app_settings.h"
 #include "toolkit/app_module.h"
 #include "toolkit/message_loop.h"
 #include "ui/exit_codes.h"
 #include "ui/main_dlg.h"
 
-int Run(const char* commandLine, const wchar_t* wideCommandLine, int showCommand) {
+int Run(const ProcessCommandLine& commandLine, int showCommand) {
     tk::CMessageLoop loop;
     tk::MessageLoopRegistration registration(tk::g_module, loop);
     CMainDlg dialog;
-    AppSettings settings(commandLine);
+    AppSettings settings;
     dialog.m_settings = &settings;
-    dialog.m_wideCommandLine = wideCommandLine != nullptr ? wideCommandLine : L"";
+    StartupCommands startup(dialog.Model(), dialog, commandLine);
+    dialog.UseStartupCommands(&startup);
 
     // Start-up commands may destroy the window before creation returns.
     if (dialog.Create(nullptr, 0) == nullptr) {
-        return dialog.StartupCommandFailed() ? exit_code::kStartupCommandFailed : exit_code::kDone;
+        return startup.Failed() ? exit_code::kStartupCommandFailed : exit_code::kDone;
     }
     dialog.ShowWindow(showCommand);
     const int exitCode = loop.Run();

@@ -8,10 +8,11 @@
 
 #include "core/hexdump.h"
 #include "settings/codepage.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/file_dialog.h"
+#include "toolkit/file_io.h"
 #include "toolkit/wait_cursor.h"
-#include "ui/clipboard.h"
-#include "ui/file_io.h"
+#include "toolkit/window_text.h"
 #include "ui/input_limits.h"
 #include "ui/main_dlg.h"
 
@@ -48,7 +49,7 @@ private:
 CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path) {
     const tk::CWaitCursor wait;
     if (!FileExists(path)) {
-        m_input.Release();
+        m_model.DropInput();
         return LoadOutcome::kMissing;
     }
     // An input box that nobody will see takes neither text nor dump, nor bounds the file.
@@ -76,8 +77,7 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path) {
         // A text file shows up to its first zero byte, which ends the bytes in any case.
         SetInputText(binary ? dump.c_str() : reinterpret_cast<const char*>(bytes.data()));
     }
-    m_input = std::move(bytes);
-    m_inputFromFile = true;  // only now: setting the box must not end the file input
+    m_model.TakeFile(std::move(bytes));  // only now: setting the box must not end the file input
     return LoadOutcome::kLoaded;
 }
 
@@ -101,10 +101,8 @@ void CMainDlg::LoadFileAndConvert(const std::wstring& path) {
 
 bool CMainDlg::SaveOutput(const std::wstring& path) {
     const tk::CWaitCursor wait;
-    if (m_settings->mode != 0) {
-        return ReplaceFileContents(path, m_decoded.data(), m_decoded.size());
-    }
-    return ReplaceFileContents(path, m_output.data(), m_output.size());
+    const std::string_view result = m_model.Result();
+    return ReplaceFileContents(path, result.data(), result.size());
 }
 
 LRESULT CMainDlg::OnLoad(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
@@ -153,7 +151,7 @@ LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
         ::MessageBeep(MB_ICONWARNING);
         return 0;
     }
-    m_inputFromFile = false;
+    m_model.EndFileInput();
     if (!text.empty()) {
         SetInputText(text.c_str());
     }

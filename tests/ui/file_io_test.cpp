@@ -1,5 +1,5 @@
 // Files replaced whole or not at all, named by wide paths of any length.
-#include "ui/file_io.h"
+#include "toolkit/file_io.h"
 
 #include <windows.h>
 

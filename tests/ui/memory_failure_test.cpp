@@ -113,7 +113,7 @@ public:  // the steps of a table reach the fixture through a reference
 
     tk::CMessageLoop m_loop;
     tk::MessageLoopRegistration m_registration{tk::g_module, m_loop};
-    AppSettings m_settings{""};
+    AppSettings m_settings;
     CMainDlg m_dialog;
 };
 
@@ -156,8 +156,8 @@ TEST_F(MainDlgMemoryTest, AConversionWithoutMemoryLeavesNoOutputAndTheNextOneWor
         }
         EXPECT_GT(FailLargeAllocations::Refused(), refused) << c.name << ": nothing ran out";
         EXPECT_EQ(Output().size(), 0u) << c.name;
-        EXPECT_EQ(m_dialog.m_output.size(), 0u) << c.name;
-        EXPECT_EQ(m_dialog.m_decoded.size(), 0u) << c.name;
+        EXPECT_EQ(m_dialog.Model().Output().size(), 0u) << c.name;
+        EXPECT_EQ(m_dialog.Model().Decoded().size(), 0u) << c.name;
         EXPECT_FALSE(m_dialog.IsDlgButtonChecked(IDC_CHECK_BINARY)) << c.name;
 
         Type('Q');

@@ -237,7 +237,7 @@ protected:
     }
 
     WithJapaneseNumbers m_locale;
-    AppSettings m_settings{""};
+    AppSettings m_settings;
 };
 
 // Both reasons to refuse an alphabet are told alike: an error box owned by the dialog.

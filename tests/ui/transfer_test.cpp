@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base64.h"
 #include "core/hexdump.h"
 #include "settings/ini_file.h"
 #include "tests/gui/quorvel_driver.h"
@@ -25,7 +26,8 @@
 #include "toolkit/app_module.h"
 #include "toolkit/wait_cursor.h"
 #include "settings/codepage.h"
-#include "ui/clipboard.h"
+#include "toolkit/clipboard.h"
+#include "toolkit/window_text.h"
 #include "ui/input_limits.h"
 #include "ui/main_dlg.h"
 
@@ -191,8 +193,8 @@ protected:
     std::string Output() const { return WindowText(Item(IDC_EDIT_OUTPUT)); }
     std::string Title() const { return WindowText(m_dialog); }
     std::string InputBytes() const {
-        return std::string(reinterpret_cast<const char*>(m_dialog.m_input.data()),
-                           m_dialog.m_input.size());
+        return std::string(reinterpret_cast<const char*>(m_dialog.Model().Input().data()),
+                           m_dialog.Model().Input().size());
     }
     void Command(int id) { m_dialog.SendMessageA(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     void Drop(const std::vector<std::string>& paths) {
@@ -206,20 +208,20 @@ protected:
         bool fromFile;
     };
     Snapshot Take() const {
-        return {Input(), Output(), Title(), InputBytes(), m_dialog.m_inputFromFile};
+        return {Input(), Output(), Title(), InputBytes(), m_dialog.Model().InputFromFile()};
     }
     void ExpectUnchanged(const Snapshot& before, const std::string& what) const {
         EXPECT_EQ(Input(), before.input) << what;
         EXPECT_EQ(Output(), before.output) << what;
         EXPECT_EQ(Title(), before.title) << what;
         EXPECT_TRUE(SameBytes(before.inputBytes, InputBytes())) << what;
-        EXPECT_EQ(m_dialog.m_inputFromFile, before.fromFile) << what;
+        EXPECT_EQ(m_dialog.Model().InputFromFile(), before.fromFile) << what;
     }
 
     gui::TempFolder m_folder;
     tk::CMessageLoop m_loop;
     tk::MessageLoopRegistration m_registration{tk::g_module, m_loop};
-    AppSettings m_settings{""};
+    AppSettings m_settings;
     CMainDlg m_dialog;
 };
 
@@ -244,9 +246,10 @@ TEST_F(TransferTest, ALoadedFileIsShownNamedInTheTitleAndEncodedByteForByte) {
         ASSERT_TRUE(m_dialog.LoadFile(Wide(path))) << c.name;
         EXPECT_TRUE(SameBytes(c.dump ? Dump(c.bytes) : c.boxText, Input())) << c.name;
         EXPECT_EQ(Title(), path + " - Quorvel v1.10") << c.name;
-        EXPECT_TRUE(m_dialog.m_inputFromFile) << c.name;
+        EXPECT_TRUE(m_dialog.Model().InputFromFile()) << c.name;
         EXPECT_TRUE(SameBytes(c.bytes, InputBytes())) << c.name;
-        EXPECT_EQ(m_dialog.m_input.data()[c.bytes.size()], 0) << "a zero follows; " << c.name;
+        EXPECT_EQ(m_dialog.Model().Input().data()[c.bytes.size()], 0)
+            << "a zero follows; " << c.name;
         EXPECT_EQ(Output(), "") << "LoadFile converts nothing; " << c.name;
 
         m_dialog.EncodeInput();
@@ -254,7 +257,7 @@ TEST_F(TransferTest, ALoadedFileIsShownNamedInTheTitleAndEncodedByteForByte) {
         m_dialog.SetWindowTextA("Quorvel v1.10");
         m_dialog.SetInputText("");
         m_dialog.SetDlgItemTextA(IDC_EDIT_OUTPUT, "");
-        m_dialog.m_inputFromFile = false;
+        m_dialog.Model().EndFileInput();
     }
 }
 
@@ -317,7 +320,7 @@ TEST_F(TransferTest, FileNamesWithSpacesAndJapaneseCharactersLoadDropAndSave) {
     m_dialog.SetWindowTextA("Quorvel v1.10");
     SelectMode(IDC_RADIO_DECODE);
     m_dialog.SetInputText("QUJD");
-    m_dialog.m_inputFromFile = false;
+    m_dialog.Model().EndFileInput();
     Drop({path});
     EXPECT_EQ(Title(), path + " - Quorvel v1.10");
     EXPECT_EQ(Input(), "日本語のテキスト");
@@ -336,9 +339,9 @@ TEST_F(TransferTest, FileNamesWithSpacesAndJapaneseCharactersLoadDropAndSave) {
 TEST_F(TransferTest, AMissingFileEmptiesTheInputBufferAndLeavesTheRest) {
     ASSERT_TRUE(m_dialog.LoadFile(Wide(WriteFile("a.txt", "abc"))));
     EXPECT_FALSE(m_dialog.LoadFile(Wide(m_folder.FilePath("missing.txt"))));
-    EXPECT_EQ(m_dialog.m_input.data(), nullptr);
-    EXPECT_EQ(m_dialog.m_input.size(), 0u);
-    EXPECT_TRUE(m_dialog.m_inputFromFile);
+    EXPECT_EQ(m_dialog.Model().Input().data(), nullptr);
+    EXPECT_EQ(m_dialog.Model().Input().size(), 0u);
+    EXPECT_TRUE(m_dialog.Model().InputFromFile());
     EXPECT_EQ(Input(), "abc");
     EXPECT_EQ(Title(), m_folder.FilePath("a.txt") + " - Quorvel v1.10");
 }
@@ -380,7 +383,7 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
             ASSERT_TRUE(m_dialog.LoadFile(Wide(WriteFile("loaded.bin", Bytes({'x', 0, 'y'})))));
         } else {
             m_dialog.SetInputText("typed");
-            m_dialog.m_inputFromFile = false;
+            m_dialog.Model().EndFileInput();
         }
         m_dialog.EncodeInput();
         const Snapshot before = Take();
@@ -430,7 +433,7 @@ TEST_F(TransferTest, PasteAfterALoadWithAnEmptyClipboardEndsTheFileInputButKeeps
     Drop({path});
     ASSERT_TRUE(EmptyTheClipboard());
     Command(IDC_BUTTON_PASTE);
-    EXPECT_FALSE(m_dialog.m_inputFromFile);
+    EXPECT_FALSE(m_dialog.Model().InputFromFile());
     EXPECT_EQ(Title(), path + " - Quorvel v1.10");
     EXPECT_TRUE(SameBytes(Dump(bytes), Input()));
     EXPECT_TRUE(SameBytes(Wrapped76(Encoded(Dump(bytes))), Output()))

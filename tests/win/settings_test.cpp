@@ -493,11 +493,6 @@ TEST(ExecutablePlace, IsTheFolderAndNameOfThisProcess) {
     EXPECT_EQ(GetExeBaseName(), Ansi(self.stem().wstring()));
 }
 
-TEST(AppSettingsRecord, KeepsTheCommandLineText) {
-    EXPECT_EQ(AppSettings("-e \"a b\" \x93\xFA").commandLine, "-e \"a b\" \x93\xFA");
-    EXPECT_EQ(AppSettings(nullptr).commandLine, "");
-}
-
 class IniFileTest : public SettingsTest {};
 
 TEST_F(IniFileTest, PathJoinsDirectoryAndFileName) {

@@ -1,32 +1,15 @@
-#include "ui/file_io.h"
+#include "toolkit/file_io.h"
 
 #include <windows.h>
 
 #include <new>
 #include <vector>
 
-#include "settings/codepage.h"
+#include "toolkit/handles.h"
 
 namespace {
 
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
-    HANDLE Get() const { return m_handle; }
-    bool Close() {
-        const bool closed = !IsOpen() || ::CloseHandle(m_handle) != FALSE;
-        m_handle = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    HANDLE m_handle;
-};
+using FileHandle = tk::UniqueHandle;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -108,7 +91,7 @@ bool MayReplace(const std::wstring& target, DWORD* attributes) {
     // when the replacement then fails.
     const FileHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.IsOpen();
+    return file.IsValid();
 }
 
 // The attributes a user gave the target, carried by the new file: ReplaceFileW keeps them
@@ -161,7 +144,7 @@ bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
-    if (!file.IsOpen() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
+    if (!file.IsValid() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
         static_cast<uint64_t>(size.QuadPart) > maxSize) {
         return false;
     }
@@ -190,7 +173,7 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     std::wstring scratch;
     FileHandle file(CreateScratchFile(FolderOf(target), &scratch));
-    if (!file.IsOpen()) {
+    if (!file.IsValid()) {
         return false;
     }
     // The bytes must be on the disk before the name moves: a crash then leaves the old
@@ -206,12 +189,4 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
     file.Close();
     ::DeleteFileW(scratch.c_str());
     return false;
-}
-
-bool ReadWholeFile(const std::string& path, uint32_t maxSize, ByteBuffer* bytes) {
-    return ReadWholeFile(ToWide(path, kAnsiCodePage), maxSize, bytes);
-}
-
-bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
-    return ReplaceFileContents(ToWide(path, kAnsiCodePage), data, size);
 }

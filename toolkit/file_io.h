@@ -28,7 +28,3 @@ bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes
 // are refused as targets. A folder that cannot take a second file (no room, no right to
 // create one) refuses the save too: writing the target in place could leave it cut off.
 bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size);
-
-// The same for paths in the ANSI code page (tools that are handed such paths).
-bool ReadWholeFile(const std::string& path, uint32_t maxSize, ByteBuffer* bytes);
-bool WriteWholeFile(const std::string& path, const void* data, size_t size);

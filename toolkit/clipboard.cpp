@@ -1,6 +1,7 @@
-#include "ui/clipboard.h"
+#include "toolkit/clipboard.h"
 
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -103,13 +104,21 @@ bool SetClipboardText(const std::string& text, HWND owner) {
     return true;
 }
 
-std::string GetControlText(HWND window) {
-    const int length = ::GetWindowTextLengthA(window);
-    if (length <= 0) {
-        return {};
+size_t ClipboardTextLength() {
+    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+        return 0;
     }
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int copied = ::GetWindowTextA(window, &text[0], length + 1);
-    text.resize(::strnlen(text.c_str(), static_cast<size_t>(copied > 0 ? copied : 0)));
-    return text;
+    OpenedClipboard clipboard;
+    if (!clipboard.IsOpen()) {
+        return 0;
+    }
+    const HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    if (data == nullptr) {
+        return 0;
+    }
+    LockedMemory text(data);
+    if (text.Bytes() == nullptr) {
+        return 0;
+    }
+    return ::wcsnlen(reinterpret_cast<const wchar_t*>(text.Bytes()), text.Size() / sizeof(wchar_t));
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 // Text through the clipboard as CF_TEXT, byte text in the ANSI code page. The clipboard
@@ -17,5 +18,6 @@ std::string GetClipboardText();
 // program holds open or memory that cannot be had.
 bool SetClipboardText(const std::string& text, HWND owner = nullptr);
 
-// A window's whole text, up to its first zero byte.
-std::string GetControlText(HWND window);
+// Characters of the clipboard's text as a wide text (CF_UNICODETEXT), which an edit box
+// pastes; 0 when it holds none or another program has it open.
+size_t ClipboardTextLength();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// What the start-up commands ask of the main window: what only the window can do. The
+// conversion itself is the model's.
+class StartupWindow {
+public:
+    // Sets the input box's text as the program's own change, which converts nothing; the
+    // box's text, not the bytes given, is then the input.
+    virtual void SetInputText(const char* text) = 0;
+    // Makes the file the input, as the Load button does, and converts nothing. True when
+    // the file was loaded; see CMainDlg::LoadFile.
+    virtual bool LoadFile(const std::wstring& path) = 0;
+    // Runs the model's action for its mode on the input and shows the result, with the
+    // mode's radio button ticked.
+    virtual void ShowConversion() = 0;
+    // The text that the output box shows.
+    virtual std::string OutputText() const = 0;
+    // A box that nobody will see before the window closes is not filled: a file loaded as
+    // input is not shown, the output not set.
+    virtual void SetBoxesUnseen(bool input, bool output) = 0;
+    // The window that owns the clipboard and the error box.
+    virtual HWND Handle() const = 0;
+    // Destroys the window; the settings are written.
+    virtual void Close() = 0;
+
+protected:
+    ~StartupWindow() = default;
+};
