@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include <boost/algorithm/string/erase.hpp>
 
@@ -13,6 +14,7 @@
 #include "cmdline/startup_window.h"
 #include "core/conversion.h"
 #include "core/conversion_model.h"
+#include "core/input_limits.h"
 #include "settings/codepage.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/file_io.h"
@@ -97,9 +99,11 @@ void StartupCommands::RunParsedCommands(const StartupOptions& options) {
     m_model.Settings().space = options.space;
     m_model.Settings().newline = options.newline;
     // A window that q destroys is never shown: filling a box that nothing reads before
-    // then would cost far more than the conversion itself. The input box is read when a
-    // text or the clipboard is the input, which fill it themselves; c reads the output box.
-    m_window.SetBoxesUnseen(options.quit, options.quit && !options.copyOutput);
+    // then would cost far more than the conversion itself, and an output of some tens of
+    // MiB (a hex dump is 4.4 characters a byte) more memory than the platform's text
+    // layout finds. The input box is read when a text or the clipboard is the input, which
+    // fill it themselves; c takes the text that the output box would show.
+    m_window.SetBoxesUnseen(options.quit, options.quit);
 
     const bool inputHad = TakeStartupInput(options);
 
@@ -132,7 +136,12 @@ bool StartupCommands::TakeStartupInput(const StartupOptions& options) {
     }
     if (options.clipboardInput) {
         m_model.EndFileInput();
-        const std::string text = GetClipboardText();
+        // The limits of every other input: the input box's, refused whole as a paste is;
+        // or, for a window nobody sees, the one of a file that no box shows.
+        std::string text;
+        if (!GetClipboardTextUpTo(options.quit ? kMaxUnshownFile : kMaxInputText, &text)) {
+            return false;
+        }
         m_window.SetInputText(text.c_str());
         return !text.empty();
     }
@@ -156,9 +165,19 @@ bool StartupCommands::WriteStartupOutputs(const StartupOptions& options) {
         done = ReplaceFileContents(options.outputPath, result.data(), result.size()) && done;
     }
     if (options.copyOutput) {
-        std::string text = m_window.OutputText();
-        ConvertNewlines(text, m_model.Settings().newline);
-        done = SetClipboardText(text, m_window.Handle()) && done;
+        done = CopyOutputBoxText() && done;
     }
     return done;
+}
+
+// The output box's text, its line breaks of the configured kind, onto the clipboard. A text
+// too large to be held twice is not copied.
+bool StartupCommands::CopyOutputBoxText() {
+    try {
+        std::string text = m_window.OutputText();
+        ConvertNewlines(text, m_model.Settings().newline);
+        return SetClipboardText(text, m_window.Handle());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }

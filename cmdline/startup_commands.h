@@ -35,6 +35,7 @@ private:
     void RunParsedCommands(const StartupOptions& options);
     bool TakeStartupInput(const StartupOptions& options);
     bool WriteStartupOutputs(const StartupOptions& options);
+    bool CopyOutputBoxText();
     void ShowCommandLineError(const char* what);
 
     ConversionModel& m_model;

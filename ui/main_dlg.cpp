@@ -5,11 +5,13 @@
 #include <new>
 
 #include "cmdline/startup_commands.h"
+#include "core/text_change.h"
+#include "core/zero_scan.h"
 #include "quorvel_version.h"
 #include "toolkit/app_module.h"
 #include "toolkit/window_text.h"
 #include "ui/exit_codes.h"
-#include "ui/input_limits.h"
+#include "core/input_limits.h"
 #include "ui/option_dlg.h"
 
 const std::string g_appTitle = "Quorvel v" QUORVEL_VERSION_TEXT;
@@ -82,7 +84,7 @@ LRESULT CMainDlg::OnDestroy(WPARAM /*wParam*/, LPARAM /*lParam*/) {
         loop->RemoveMessageFilter(this);
         loop->RemoveIdleHandler(this);
     }
-    m_settings->Save();
+    m_settingsSaved = m_settings->Save();
     m_model.Clear();
     return 0;
 }
@@ -244,8 +246,24 @@ void CMainDlg::ShowConversion() {
     TickModeRadio(m_model.GetMode());
 }
 
-std::string CMainDlg::OutputText() const {
-    return GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
+// What the output box shows, or would show in a window that nobody sees: the encoded
+// text, the hex dump that the Binary check box asks for, or the decoded bytes up to the
+// first zero with a lone lead byte at the end shown as the box shows it.
+std::string CMainDlg::OutputText() {
+    if (!m_outputBoxUnseen) {
+        return GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
+    }
+    if (m_model.GetMode() == Mode::kEncode) {
+        return m_model.Output();
+    }
+    if (IsDlgButtonChecked(IDC_CHECK_BINARY) == BST_CHECKED) {
+        return m_model.DecodedHexDump();
+    }
+    const std::string_view decoded = m_model.DecodedText();
+    const std::string_view text = decoded.substr(
+        0, FindZeroByte(reinterpret_cast<const unsigned char*>(decoded.data()), decoded.size()));
+    std::string shown;
+    return std::string(TextToShow932(text, shown));
 }
 
 void CMainDlg::SetBoxesUnseen(bool input, bool output) {

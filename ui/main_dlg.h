@@ -62,12 +62,14 @@ public:
     // as it was.
     bool SaveOutput(const std::wstring& path);
 
+    // Whether the settings were written to the INI file when the window was destroyed.
+    bool SettingsSaved() const { return m_settingsSaved; }
     AppSettings* m_settings = nullptr;  // not owned; set before the window is created
 
 private:
     // What the start-up commands ask of the window.
     void ShowConversion() override;
-    std::string OutputText() const override;
+    std::string OutputText() override;
     void SetBoxesUnseen(bool input, bool output) override;
     HWND Handle() const override { return m_hWnd; }
     void Close() override { DestroyWindow(); }
@@ -105,7 +107,8 @@ private:
     StartupCommands* m_startup = nullptr;  // not owned
     CInputBox m_inputBox;                  // reads the input box, line by line where it can
     COutputBox m_outputBox;                // every text of the output box goes through it
-    bool m_writingInput = false;           // the program, not the user, is changing the input box
+    bool m_settingsSaved = false;
+    bool m_writingInput = false;  // the program, not the user, is changing the input box
     // Start-up commands that destroy the window before it is first shown leave a box
     // that nothing reads empty: a file loaded as input is not shown, the output not set.
     bool m_inputBoxUnseen = false;

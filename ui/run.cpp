@@ -18,7 +18,10 @@ int Run(const ProcessCommandLine& commandLine, int showCommand) {
 
     // Start-up commands may destroy the window before creation returns.
     if (dialog.Create(nullptr, 0) == nullptr) {
-        return startup.Failed() ? exit_code::kStartupCommandFailed : exit_code::kDone;
+        if (startup.Failed()) {
+            return exit_code::kStartupCommandFailed;
+        }
+        return dialog.SettingsSaved() ? exit_code::kDone : exit_code::kSettingsNotSaved;
     }
     dialog.ShowWindow(showCommand);
     const int exitCode = loop.Run();

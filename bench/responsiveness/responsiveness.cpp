@@ -31,7 +31,7 @@
 #include "core/hexdump.h"
 #include "res/resource.h"
 #include "settings/app_settings.h"
-#include "ui/input_limits.h"
+#include "core/input_limits.h"
 #include "tests/support/win_handle.h"
 #include "ui/output_box.h"
 

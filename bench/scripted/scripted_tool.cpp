@@ -20,7 +20,7 @@
 #include "core/hexdump.h"
 #include "settings/codepage.h"
 #include "toolkit/file_io.h"
-#include "ui/input_limits.h"
+#include "core/input_limits.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "settings/codepage.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/window_text.h"
-#include "ui/input_limits.h"
+#include "core/input_limits.h"
 #include "ui/main_dlg.h"
 
 namespace {
