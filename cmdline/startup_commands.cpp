@@ -5,7 +5,6 @@
 #include <exception>
 #include <new>
 #include <string>
-#include <string_view>
 
 #include <boost/algorithm/string/erase.hpp>
 
@@ -102,7 +101,7 @@ void StartupCommands::RunParsedCommands(const StartupOptions& options) {
     // then would cost far more than the conversion itself, and an output of some tens of
     // MiB (a hex dump is 4.4 characters a byte) more memory than the platform's text
     // layout finds. The input box is read when a text or the clipboard is the input, which
-    // fill it themselves; c takes the text that the output box would show.
+    // fill it themselves; c takes the whole output from memory.
     m_window.SetBoxesUnseen(options.quit, options.quit);
 
     const bool inputHad = TakeStartupInput(options);
@@ -139,7 +138,7 @@ bool StartupCommands::TakeStartupInput(const StartupOptions& options) {
         // The limits of every other input: the input box's, refused whole as a paste is;
         // or, for a window nobody sees, the one of a file that no box shows.
         std::string text;
-        if (!GetClipboardTextUpTo(options.quit ? kMaxUnshownFile : kMaxInputText, &text)) {
+        if (!GetClipboardTextUpTo(options.quit ? kMaxLoadedFile : kMaxInputText, &text)) {
             return false;
         }
         m_window.SetInputText(text.c_str());
@@ -165,16 +164,16 @@ bool StartupCommands::WriteStartupOutputs(const StartupOptions& options) {
         done = ReplaceFileContents(options.outputPath, result.data(), result.size()) && done;
     }
     if (options.copyOutput) {
-        done = CopyOutputBoxText() && done;
+        done = CopyWholeOutput() && done;
     }
     return done;
 }
 
-// The output box's text, its line breaks of the configured kind, onto the clipboard. A text
-// too large to be held twice is not copied.
-bool StartupCommands::CopyOutputBoxText() {
+// The whole output, as the output box would show it without a preview, its line breaks of
+// the configured kind, onto the clipboard. A text too large to be held twice is not copied.
+bool StartupCommands::CopyWholeOutput() {
     try {
-        std::string text = m_window.OutputText();
+        std::string text = m_window.WholeOutputText();
         ConvertNewlines(text, m_model.Settings().newline);
         return SetClipboardText(text, m_window.Handle());
     } catch (const std::bad_alloc&) {

@@ -35,7 +35,7 @@ private:
     void RunParsedCommands(const StartupOptions& options);
     bool TakeStartupInput(const StartupOptions& options);
     bool WriteStartupOutputs(const StartupOptions& options);
-    bool CopyOutputBoxText();
+    bool CopyWholeOutput();
     void ShowCommandLineError(const char* what);
 
     ConversionModel& m_model;

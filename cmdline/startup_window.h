@@ -17,9 +17,10 @@ public:
     // Runs the model's action for its mode on the input and shows the result, with the
     // mode's radio button ticked.
     virtual void ShowConversion() = 0;
-    // The text that the output box shows, or would show in a window that nobody sees.
-    // Throws std::bad_alloc when memory runs out.
-    virtual std::string OutputText() = 0;
+    // The whole output as the output box would show it without a preview: the encoded text,
+    // the hex dump that the Binary check box asks for, or the decoded bytes as text. Throws
+    // std::bad_alloc when memory runs out.
+    virtual std::string WholeOutputText() = 0;
     // A box that nobody will see before the window closes is not filled: a file loaded as
     // input is not shown, the output not set.
     virtual void SetBoxesUnseen(bool input, bool output) = 0;

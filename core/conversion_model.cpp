@@ -70,10 +70,8 @@ bool ConversionModel::DecodedIsBinary() const {
     return IsBinary(m_decoded.data(), m_decoded.size());
 }
 
-const std::string& ConversionModel::DecodedHexDump() {
-    // Into the last dump's storage: each keystroke of the decode mode makes a new one.
-    HexDump(m_decoded.data(), m_decoded.size(), m_hexDump);
-    return m_hexDump;
+std::string ConversionModel::DecodedHexDump() const {
+    return HexDump(m_decoded.data(), m_decoded.size());
 }
 
 std::string_view ConversionModel::DecodedText() const {

@@ -64,7 +64,7 @@ public:
     // Whether the decoded bytes count as binary: a zero byte before the last byte.
     bool DecodedIsBinary() const;
     // The binary view of the decoded bytes: their hex dump.
-    const std::string& DecodedHexDump();
+    std::string DecodedHexDump() const;
     // The decoded bytes as text; a window shows it up to the first zero byte.
     std::string_view DecodedText() const;
     // What a save writes: the decoded bytes in decode mode, the encoded text otherwise.
@@ -79,5 +79,4 @@ private:
     std::string m_output;          // the last encoded text, wrapped
     ByteBuffer m_decoded;          // the last decoded bytes
     std::string m_decodeText;      // the last text decoded, without line breaks, kept for the next
-    std::string m_hexDump;         // the last hex dump made, kept for the next one
 };

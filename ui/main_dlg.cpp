@@ -3,12 +3,16 @@
 #include <shellapi.h>
 
 #include <new>
+#include <optional>
 
 #include "cmdline/startup_commands.h"
+#include "core/conversion.h"
+#include "core/hexdump.h"
+#include "core/preview.h"
 #include "core/text_change.h"
-#include "core/zero_scan.h"
 #include "quorvel_version.h"
 #include "toolkit/app_module.h"
+#include "toolkit/wait_cursor.h"
 #include "toolkit/window_text.h"
 #include "ui/exit_codes.h"
 #include "core/input_limits.h"
@@ -58,6 +62,8 @@ LRESULT CMainDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
     // the program's own limit keeps every conversion within seconds.
     ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_INPUT, EM_SETLIMITTEXT, kMaxInputText, 0);
     m_inputBox.Attach(GetDlgItem(IDC_EDIT_INPUT));
+    m_inputBox.OnEditWhileReadOnly([this] { EndInputPreview(); });
+    m_inputBox.OnEditWhileReadOnly([this] { EndInputPreview(); });
     m_outputBox.Attach(GetDlgItem(IDC_EDIT_OUTPUT));
     m_model.UseSettings(m_settings);
     m_model.Clear();
@@ -122,14 +128,28 @@ bool CMainDlg::HandleCommandLine() {
 // A multi-line edit box sends no EN_UPDATE for text set by the program; the flag keeps
 // it that way should one ever arrive. A lone lead byte at the end shows as "・", and the
 // box's text, not the bytes given, is what a conversion then reads.
-void CMainDlg::SetInputText(const char* text) {
+void CMainDlg::SetInputText(const char* text, bool preview) {
     // Cleared however the setting ends: a flag left set would ignore every later edit.
     struct Writing {
         explicit Writing(bool& flag) : m_flag(flag) { m_flag = true; }
         ~Writing() { m_flag = false; }
         bool& m_flag;
     } writing(m_writingInput);
-    SetWindowText932(GetDlgItem(IDC_EDIT_INPUT), text);
+    const HWND box = GetDlgItem(IDC_EDIT_INPUT);
+    SetWindowText932(box, text);
+    if (preview != m_inputPreviewed) {
+        // Grey, as a read-only box is drawn: the preview is no text to edit.
+        ::SendMessageA(box, EM_SETREADONLY, preview, 0);
+        m_inputPreviewed = preview;
+    }
+}
+
+// The user types or pastes over a loaded file's preview: the box, emptied and editable,
+// takes the edit, whose change notification then makes the box text the input.
+void CMainDlg::EndInputPreview() {
+    SetWindowTextA(g_appTitle.c_str());
+    m_model.EndFileInput();
+    SetInputText("");
 }
 
 void CMainDlg::ReadInputBox() {
@@ -157,7 +177,7 @@ void CMainDlg::DecodeInput() {
 
 void CMainDlg::ShowEncoded() {
     if (!m_outputBoxUnseen) {
-        m_outputBox.SetText(m_model.Output());
+        m_outputBox.SetText(TextView(m_model.Output(), PreviewKind::kOutput).text);
     }
 }
 
@@ -165,9 +185,11 @@ void CMainDlg::ShowDecoded(bool asHexDump) {
     if (m_outputBoxUnseen) {
         return;
     }
-    // The box shows the bytes as text up to the first zero.
-    m_outputBox.SetText(asHexDump ? std::string_view(m_model.DecodedHexDump())
-                                  : m_model.DecodedText());
+    // The box shows the bytes up to the first zero.
+    const ByteBuffer& decoded = m_model.Decoded();
+    const BoxView view = asHexDump ? DumpView(decoded.data(), decoded.size(), PreviewKind::kHexDump)
+                                   : TextView(decoded.data(), decoded.size(), PreviewKind::kOutput);
+    m_outputBox.SetText(view.text);
 }
 
 void CMainDlg::ConvertAndShow() {
@@ -182,6 +204,12 @@ void CMainDlg::ConvertAndShow() {
 // own ending). One that runs out of memory part-way leaves no output rather than the last
 // one beside an input it does not belong to.
 void CMainDlg::ConvertInput() {
+    // A loaded file of more than a box shows takes a noticeable moment (a third of a
+    // second at 64 MiB); typing does not set the cursor on every key.
+    std::optional<tk::CWaitCursor> wait;
+    if (m_model.InputFromFile() && m_model.Input().size() > kPreviewBound) {
+        wait.emplace();
+    }
     try {
         ConvertAndShow();
     } catch (const std::bad_alloc&) {
@@ -229,7 +257,8 @@ LRESULT CMainDlg::OnBinaryCheck(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
 }
 
 LRESULT CMainDlg::OnInputUpdate(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
-    if (m_writingInput) {
+    // A read-only preview still notifies for Ctrl+A; its text is no input.
+    if (m_writingInput || m_inputPreviewed) {
         return 0;
     }
     if (m_model.InputFromFile()) {
@@ -246,24 +275,20 @@ void CMainDlg::ShowConversion() {
     TickModeRadio(m_model.GetMode());
 }
 
-// What the output box shows, or would show in a window that nobody sees: the encoded
-// text, the hex dump that the Binary check box asks for, or the decoded bytes up to the
-// first zero with a lone lead byte at the end shown as the box shows it.
-std::string CMainDlg::OutputText() {
-    if (!m_outputBoxUnseen) {
-        return GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
-    }
+std::string CMainDlg::WholeOutputText() {
+    std::string text;
     if (m_model.GetMode() == Mode::kEncode) {
-        return m_model.Output();
+        text = m_model.Output();
+    } else if (IsDlgButtonChecked(IDC_CHECK_BINARY) == BST_CHECKED) {
+        text = m_model.DecodedHexDump();
+    } else {
+        text = TextUpToZero(m_model.Decoded().data(), m_model.Decoded().size());
     }
-    if (IsDlgButtonChecked(IDC_CHECK_BINARY) == BST_CHECKED) {
-        return m_model.DecodedHexDump();
+    // As the box would show it: a lone lead byte at the end would take the zero with it.
+    if (EndsInLoneLeadByte932(text)) {
+        return WithLoneLeadByteShown(text);
     }
-    const std::string_view decoded = m_model.DecodedText();
-    const std::string_view text = decoded.substr(
-        0, FindZeroByte(reinterpret_cast<const unsigned char*>(decoded.data()), decoded.size()));
-    std::string shown;
-    return std::string(TextToShow932(text, shown));
+    return text;
 }
 
 void CMainDlg::SetBoxesUnseen(bool input, bool output) {

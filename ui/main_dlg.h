@@ -49,8 +49,13 @@ public:
     void EncodeInput();
     void DecodeInput();
 
-    // Sets the input box's text without it counting as the user's edit.
-    void SetInputText(const char* text) override;
+    // Sets the input box's text without it counting as the user's edit. A preview of a
+    // loaded file is read-only until another text takes its place.
+    void SetInputText(const char* text, bool preview);
+    void SetInputText(const char* text) override { SetInputText(text, false); }
+    // The whole of what the output box shows, never cut to a preview: the encoded text,
+    // or the decoded bytes as the Binary check box shows them. For Copy output and c.
+    std::string WholeOutputText() override;
 
     // Makes the file the input: its bytes, its text or hex dump in the input box, its
     // path in the title. Converts nothing. True when the file was loaded. A missing file
@@ -69,7 +74,6 @@ public:
 private:
     // What the start-up commands ask of the window.
     void ShowConversion() override;
-    std::string OutputText() override;
     void SetBoxesUnseen(bool input, bool output) override;
     HWND Handle() const override { return m_hWnd; }
     void Close() override { DestroyWindow(); }
@@ -94,6 +98,7 @@ private:
     void SetTitle(const std::wstring& title);
 
     bool HandleCommandLine();
+    void EndInputPreview();
     void SetAppIcons() const;
     void ReadInputBox();
     void ConvertAndShow();
@@ -108,7 +113,8 @@ private:
     CInputBox m_inputBox;                  // reads the input box, line by line where it can
     COutputBox m_outputBox;                // every text of the output box goes through it
     bool m_settingsSaved = false;
-    bool m_writingInput = false;  // the program, not the user, is changing the input box
+    bool m_writingInput = false;    // the program, not the user, is changing the input box
+    bool m_inputPreviewed = false;  // the input box shows a loaded file's preview, read-only
     // Start-up commands that destroy the window before it is first shown leave a box
     // that nothing reads empty: a file loaded as input is not shown, the output not set.
     bool m_inputBoxUnseen = false;

@@ -114,7 +114,7 @@ int Stages(int runs, bool encode, const std::string& file, const std::string& ou
     ByteBuffer input;
     bool ok = true;
     const double readMs = Best(runs, [&] {
-        ok = ReadWholeFile(Wide(file), kMaxUnshownFile, &input) && ok;
+        ok = ReadWholeFile(Wide(file), kMaxLoadedFile, &input) && ok;
         IsBinary(input.data(), input.size());
     });
     std::string encoded;
