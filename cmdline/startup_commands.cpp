@@ -126,6 +126,7 @@ void CMainDlg::RunParsedCommands(const StartupOptions& options) {
     }
 
     if (options.quit) {
+        m_closedByStartupCommands = true;
         DestroyWindow();  // writes the settings; window creation then yields no window
     }
 }

@@ -3,8 +3,7 @@
 // The program's exit codes, as a script that starts it sees them.
 namespace exit_code {
 
-// The start-up commands' q closed the window after every start-up command did its work
-// (or start-up left no window for another reason).
+// The start-up commands' q closed the window after every start-up command did its work.
 constexpr int kDone = 0;
 // The window was closed with Enter (the dialog's IDOK command).
 constexpr int kClosedWithEnter = 1;
@@ -14,5 +13,8 @@ constexpr int kClosedWithCancel = 2;
 // work: its input could not be had, an output file was not written whole, or the
 // clipboard could not be set.
 constexpr int kStartupCommandFailed = 3;
+// The main window could not be created (no memory for it, its template missing, or the
+// system refused it), and the program ended without showing anything.
+constexpr int kNoWindow = 4;
 
 }  // namespace exit_code

@@ -64,6 +64,8 @@ public:
     // Whether some start-up command could not do its work: its input could not be had,
     // an output file was not written whole, or the clipboard could not be set.
     bool StartupCommandFailed() const { return m_startupCommandFailed; }
+    // Whether the start-up commands' q destroyed the window while it was being created.
+    bool ClosedByStartupCommands() const { return m_closedByStartupCommands; }
 
     // The command-line tail as wide text; it tells which file an ANSI name stands for.
     std::wstring m_wideCommandLine;
@@ -111,6 +113,7 @@ private:
     const char* Alphabet() const;
 
     bool m_startupCommandFailed = false;
+    bool m_closedByStartupCommands = false;
     bool m_writingInput = false;  // the program, not the user, is changing the input box
     COutputBox m_outputBox;       // every text of the output box goes through it
     // Start-up commands that destroy the window before it is first shown leave a box

@@ -14,8 +14,12 @@ int Run(const char* commandLine, const wchar_t* wideCommandLine, int showCommand
     dialog.m_settings = &settings;
     dialog.m_wideCommandLine = wideCommandLine != nullptr ? wideCommandLine : L"";
 
-    // Start-up commands may destroy the window before creation returns.
+    // Start-up commands may destroy the window before creation returns; any other window
+    // that could not be created is a failed start.
     if (dialog.Create(nullptr, 0) == nullptr) {
+        if (!dialog.ClosedByStartupCommands()) {
+            return exit_code::kNoWindow;
+        }
         return dialog.StartupCommandFailed() ? exit_code::kStartupCommandFailed : exit_code::kDone;
     }
     dialog.ShowWindow(showCommand);
