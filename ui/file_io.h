@@ -22,9 +22,13 @@ bool FileExists(const std::wstring& path);
 bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes);
 
 // Puts the bytes in the file's place: they are written to a new file beside it and
-// flushed to the disk, and only then does that file take the target's name, in one step.
-// False when any of it fails; the target is then exactly as it was and no other file is
-// left behind. A folder, a read-only file and a file that cannot be opened for writing
+// flushed to the disk, and only then does that file take the target's name, in one step
+// that keeps an existing target's security and creation time where the platform can. A
+// target that someone holds for a moment is tried again for about a second. False when
+// any of it fails; the target is then exactly as it was and no other file is left
+// behind, but for one case: when the platform moved the old file aside and then could
+// neither finish the replacement nor move it back, the old file and the written one are
+// both kept beside the target under names of the form ~qv*.tmp. A folder, a read-only file and a file that cannot be opened for writing
 // are refused as targets. A folder that cannot take a second file (no room, no right to
 // create one) refuses the save too: writing the target in place could leave it cut off.
 bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size);

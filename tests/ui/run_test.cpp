@@ -30,7 +30,7 @@ private:
     static LRESULT CALLBACK Refuse(int code, WPARAM wParam, LPARAM lParam) {
         if (code == HCBT_CREATEWND) {
             const auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
-            if (create->lpcs->lpszClass == WC_DIALOG ||
+            if (create->lpcs->lpszClass == reinterpret_cast<LPCWSTR>(0x8002) ||  // the dialog class
                 (HIWORD(create->lpcs->lpszClass) != 0 &&
                  ::lstrcmpW(create->lpcs->lpszClass, L"#32770") == 0)) {
                 ++s_refused;
@@ -46,12 +46,12 @@ private:
 
 int DialogsRefused::s_refused = 0;
 
-TEST(RunTest, AMainWindowThatCannotBeCreatedEndsWithItsOwnExitCode) {
+TEST(StartTest, AMainWindowThatCannotBeCreatedEndsWithItsOwnExitCode) {
     int exitCode = -1;
     {
         const DialogsRefused refused;
         ASSERT_TRUE(refused.Active());
-        exitCode = Run("", L"", SW_HIDE);
+        exitCode = ::Run("", L"", SW_HIDE);
     }
     EXPECT_GT(DialogsRefused::Refused(), 0) << "the main window was never asked for";
     EXPECT_EQ(exitCode, exit_code::kNoWindow);
