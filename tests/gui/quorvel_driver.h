@@ -8,6 +8,7 @@
 #include <optional>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/win_handle.h"
@@ -50,6 +51,8 @@ struct LaunchOptions {
     int showCommand = SW_SHOWNORMAL;      // handed over through STARTUPINFO
     std::optional<std::string> iniText;   // written as quorvel.ini before the start
     std::string exeName = "quorvel.exe";  // the copy's name, which names the INI file
+    // (file, name): copied beside the program under that name before it starts.
+    std::vector<std::pair<std::string, std::string>> filesBeside;
 };
 
 class QuorvelProcess {
