@@ -193,8 +193,7 @@ bool BringBackOldFile(const FilePlacementSteps& steps, const std::wstring& targe
 // way. False when the target is not the written file: it is then the old file, or, when
 // even that could not be brought back, the old file lies under the backup's name.
 bool ReplaceExisting(const FilePlacementSteps& steps, const std::wstring& written,
-                     const std::wstring& target, const std::wstring& backup,
-                     bool* oldFileInPlace) {
+                     const std::wstring& target, const std::wstring& backup, bool* oldFileInPlace) {
     *oldFileInPlace = true;
     if (WithRetries(steps, [&] {
             return steps.replaceFile(target.c_str(), written.c_str(), backup.c_str(),

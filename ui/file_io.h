@@ -28,9 +28,10 @@ bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes
 // any of it fails; the target is then exactly as it was and no other file is left
 // behind, but for one case: when the platform moved the old file aside and then could
 // neither finish the replacement nor move it back, the old file and the written one are
-// both kept beside the target under names of the form ~qv*.tmp. A folder, a read-only file and a file that cannot be opened for writing
-// are refused as targets. A folder that cannot take a second file (no room, no right to
-// create one) refuses the save too: writing the target in place could leave it cut off.
+// both kept beside the target under names of the form ~qv*.tmp. A folder, a read-only file and a
+// file that cannot be opened for writing are refused as targets. A folder that cannot take a second
+// file (no room, no right to create one) refuses the save too: writing the target in place could
+// leave it cut off.
 bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size);
 
 // The same for paths in the ANSI code page (tools that are handed such paths).

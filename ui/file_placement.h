@@ -9,8 +9,8 @@
 // program uses the platform's own; a test hands in steps that fail as the platform can
 // fail, one step at a time.
 struct FilePlacementSteps {
-    BOOL(WINAPI* replaceFile)(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup,
-                              DWORD flags, LPVOID, LPVOID);
+    BOOL(WINAPI* replaceFile)
+    (LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID, LPVOID);
     BOOL(WINAPI* moveFile)(LPCWSTR from, LPCWSTR to, DWORD flags);
     // Waits between the tries at a file that someone holds for a moment.
     void(WINAPI* wait)(DWORD milliseconds);

@@ -40,7 +40,7 @@ KNOWN_DLLS = {
 # Comes through the manifest's side-by-side assembly, never from the program's folder.
 MANIFEST_DLLS = {"comctl32.dll"}
 # Each protected function reads the guard twice; the program's own code has about a
-# hundred of them (a few dozen would be mingw's run-time library alone: it has none).
+# hundred such functions, the run-time libraries (not protected) none.
 MIN_GUARD_READS = 40
 
 

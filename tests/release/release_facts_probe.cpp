@@ -41,9 +41,9 @@ int main() {
     std::printf("limit input-box %lu\n", static_cast<unsigned long>(kMaxInputText));
     std::printf("limit binary-file %llu\n", static_cast<unsigned long long>(LargestDumpedFile()));
     std::printf("limit unshown-file %lu\n", static_cast<unsigned long>(kMaxUnshownFile));
-    for (const int code : {exit_code::kDone, exit_code::kClosedWithEnter,
-                           exit_code::kClosedWithCancel, exit_code::kStartupCommandFailed,
-                           exit_code::kNoWindow}) {
+    for (const int code :
+         {exit_code::kDone, exit_code::kClosedWithEnter, exit_code::kClosedWithCancel,
+          exit_code::kStartupCommandFailed, exit_code::kNoWindow}) {
         std::printf("exit %d\n", code);
     }
     return 0;

@@ -115,10 +115,10 @@ TEST_F(ReplaceFileTest, APathLongerThanMaxPathIsWrittenAndRead) {
 // as with a backup name) or ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 (the old file moved to the
 // backup's name, the written one not moved), or another error, and a rename that fails.
 struct Faults {
-    int replaceHeld = 0;      // ReplaceFileW first fails this often with a sharing violation
-    DWORD replaceError = 0;   // then fails with this error
-    int moveHeld = 0;         // MoveFileExW first fails this often with a sharing violation
-    int moveRefused = 0;      // then this often with access denied
+    int replaceHeld = 0;     // ReplaceFileW first fails this often with a sharing violation
+    DWORD replaceError = 0;  // then fails with this error
+    int moveHeld = 0;        // MoveFileExW first fails this often with a sharing violation
+    int moveRefused = 0;     // then this often with access denied
 };
 
 Faults g_faults;
@@ -194,15 +194,23 @@ TEST_F(ReplaceFileTest, EachFailingStepLeavesTheOldFileOrTheNewOne) {
     const Case kCases[] = {
         {"held for a moment", {3, 0, 0, 0}, true, 3},
         {"held for too long", {100, 0, 0, 0}, false, 10},
-        {"written file not movable: renamed instead", {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 0, 0},
-         true, 0},
+        {"written file not movable: renamed instead",
+         {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 0, 0},
+         true,
+         0},
         {"written file not movable, nor renamable",
-         {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 0, 100}, false, 0},
+         {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 0, 100},
+         false,
+         0},
         {"renamed after a held rename", {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 2, 0}, true, 2},
         {"old file moved aside, written file not moved",
-         {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, 0, 0}, false, 0},
+         {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, 0, 0},
+         false,
+         0},
         {"old file moved aside and brought back after a held rename",
-         {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, 4, 0}, false, 4},
+         {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, 4, 0},
+         false,
+         4},
         {"no replacement on this file system: renamed", {0, ERROR_NOT_SUPPORTED, 0, 0}, true, 0},
         {"no replacement, no rename", {0, ERROR_NOT_SUPPORTED, 0, 100}, false, 0},
     };
