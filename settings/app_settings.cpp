@@ -1,9 +1,14 @@
 #include "settings/app_settings.h"
 
+#include <windows.h>
+
 #include <charconv>
 #include <optional>
 
+#include "settings/codepage.h"
+#include "settings/file_lock.h"
 #include "settings/ini_file.h"
+#include "ui/file_io.h"
 
 namespace {
 
@@ -21,6 +26,15 @@ std::optional<IniFile> OpenIniBesideExecutable() {
     }
     return IniFile(GetExeBaseName() + ".ini", directory);
 }
+
+// An INI file beyond this is not one this program wrote; it is left alone.
+constexpr uint32_t kLargestIni = 64u << 20;
+
+// Removes a scratch file however the save ends.
+struct ScratchRemoval {
+    const std::wstring& path;
+    ~ScratchRemoval() { ::DeleteFileW(path.c_str()); }
+};
 
 // Plain digits with a leading "-": independent of the global locale, which may group.
 std::string ToDecimal(int32_t value) {
@@ -46,7 +60,8 @@ void AppSettings::Load() {
     chars = kDefaultAlphabet;
     mode = kDefaultMode;
     const std::optional<IniFile> ini = OpenIniBesideExecutable();
-    if (!ini) {
+    // A name the platform would shorten reaches another program's file: none of ours.
+    if (!ini || ReachesAnotherFile(ToWide(ini->Path(), kAnsiCodePage))) {
         return;
     }
     newline = ini->GetInt(kSection, "newline", kDefaultNewline);
@@ -64,14 +79,44 @@ void AppSettings::Load() {
     }
 }
 
-void AppSettings::Save() const {
+// The file's content with the record's four keys written in by the profile functions,
+// which keep the file's other sections, keys and encoding as they always have. They
+// rewrite the whole file at each key, so they work on a scratch copy; `content` is
+// replaced only when all four keys went in.
+bool AppSettings::WriteKeysInto(const IniFile& ini, ByteBuffer* content) const {
+    const std::wstring path = ToWide(ini.Path(), kAnsiCodePage);
+    const std::wstring scratch = WriteScratchBeside(path, content->data(), content->size());
+    if (scratch.empty()) {
+        return false;
+    }
+    const ScratchRemoval removal{scratch};
+    const IniFile copy(ToMultiByte(scratch.substr(scratch.find_last_of(L'\\') + 1), kAnsiCodePage),
+                       GetExeDirectory());
+    return copy.SetString(kSection, "newline", ToDecimal(newline).c_str()) &&
+           copy.SetString(kSection, "space", ToDecimal(space).c_str()) &&
+           copy.SetString(kSection, "chars", chars.c_str()) &&
+           copy.SetString(kSection, "mode", ToDecimal(mode).c_str()) &&
+           ReadWholeFile(ToWide(copy.Path(), kAnsiCodePage), kLargestIni, content);
+}
+
+// One step that leaves the old file or the whole new one, while no other copy of the
+// program reads or writes it: two copies that end together would otherwise mix their keys
+// or cut each other's file.
+bool AppSettings::Save() const {
     const std::optional<IniFile> ini = OpenIniBesideExecutable();
     if (!ini) {
-        return;
+        return false;
     }
-    // A failed write leaves the file as it was; there is nobody to tell.
-    ini->SetString(kSection, "newline", ToDecimal(newline).c_str());
-    ini->SetString(kSection, "space", ToDecimal(space).c_str());
-    ini->SetString(kSection, "chars", chars.c_str());
-    ini->SetString(kSection, "mode", ToDecimal(mode).c_str());
+    const std::wstring path = ToWide(ini->Path(), kAnsiCodePage);
+    const FileLock lock(path);
+    if (!lock.IsHeld()) {
+        return false;
+    }
+    // A name that reaches another file is refused by the reading and by the replacing.
+    ByteBuffer content;
+    if (FileExists(path) && !ReadWholeFile(path, kLargestIni, &content)) {
+        return false;
+    }
+    return WriteKeysInto(*ini, &content) &&
+           ReplaceFileContents(path, content.data(), content.size());
 }

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "core/base64.h"
+#include "core/byte_buffer.h"
+
+class IniFile;
 
 // The one settings record of the process. Owned by the start-up function; everybody
 // else holds a plain pointer. Read from the INI file beside the executable on
@@ -19,6 +22,11 @@ struct AppSettings {
 
     // Never fails: missing or out-of-range values get their defaults.
     void Load();
-    // Never reports failure: a write that fails leaves the file as it was.
-    void Save() const;
+    // Writes the four keys into the INI file, keeping everything else in it, as one step
+    // that other running copies of the program wait for. False when the file could not be
+    // written; it is then as it was.
+    bool Save() const;
+
+private:
+    bool WriteKeysInto(const IniFile& ini, ByteBuffer* content) const;
 };

@@ -62,23 +62,35 @@ private:
 }  // namespace
 
 std::string GetClipboardText() {
+    std::string text;
+    GetClipboardTextUpTo(std::string().max_size(), &text);
+    return text;
+}
+
+bool GetClipboardTextUpTo(size_t maxLength, std::string* text) {
+    text->clear();
     if (!::IsClipboardFormatAvailable(CF_TEXT)) {
-        return {};
+        return true;
     }
     OpenedClipboard clipboard;
     if (!clipboard.IsOpen()) {
-        return {};
+        return true;
     }
     const HANDLE data = ::GetClipboardData(CF_TEXT);
     if (data == nullptr) {
-        return {};
+        return true;
     }
-    LockedMemory text(data);
-    if (text.Bytes() == nullptr) {
-        return {};
+    LockedMemory locked(data);
+    if (locked.Bytes() == nullptr) {
+        return true;
     }
     // Another program's text may lack its terminating zero.
-    return std::string(text.Bytes(), ::strnlen(text.Bytes(), text.Size()));
+    const size_t length = ::strnlen(locked.Bytes(), locked.Size());
+    if (length > maxLength) {
+        return false;
+    }
+    text->assign(locked.Bytes(), length);
+    return true;
 }
 
 bool SetClipboardText(const std::string& text, HWND owner) {

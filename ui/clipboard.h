@@ -11,6 +11,10 @@
 // when it holds no text or another program has it open.
 std::string GetClipboardText();
 
+// The same for a text of at most `maxLength` bytes. False, with `text` empty, when the
+// clipboard's text is longer: it is then not copied at all. Throws std::bad_alloc.
+bool GetClipboardTextUpTo(size_t maxLength, std::string* text);
+
 // Replaces the clipboard's content with the text, up to its first zero byte, the clipboard
 // opened by `owner` (the platform may refuse the data of a clipboard emptied without an
 // owner). False, with the clipboard unchanged, for an empty text, a clipboard another

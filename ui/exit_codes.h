@@ -13,8 +13,12 @@ constexpr int kClosedWithCancel = 2;
 // work: its input could not be had, an output file was not written whole, or the
 // clipboard could not be set.
 constexpr int kStartupCommandFailed = 3;
+// The start-up commands' q closed the window after every start-up command did its work,
+// but the settings could not be written to the INI file (it is as it was): the next run
+// starts with the old ones. A batch file's "if errorlevel 3" counts it as a failure.
+constexpr int kSettingsNotSaved = 4;
 // The main window could not be created (no memory for it, its template missing, or the
 // system refused it), and the program ended without showing anything.
-constexpr int kNoWindow = 4;
+constexpr int kNoWindow = 5;
 
 }  // namespace exit_code

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <new>
 #include <vector>
 
 #include "settings/codepage.h"
+#include "settings/file_lock.h"
 #include "ui/file_placement.h"
 
 namespace {
@@ -77,12 +79,13 @@ std::wstring FolderOf(const std::wstring& fullPath) {
 }
 
 // A new, empty file in the folder whose name nobody else uses, opened for writing only by
-// us; its path is in `path`.
-HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path) {
+// us; its path is in `path`. The extension is "tmp" or "bak".
+HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path,
+                         const wchar_t* extension = L"tmp") {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t name[48];
-        ::wsprintfW(name, L"~qv%lx-%x.tmp", ::GetCurrentProcessId(), ++counter);
+        ::wsprintfW(name, L"~qv%lx-%x.%s", ::GetCurrentProcessId(), ++counter, extension);
         *path = LongPath(folder + name);
         const HANDLE file = ::CreateFileW(path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -93,14 +96,142 @@ HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path) {
     return INVALID_HANDLE_VALUE;
 }
 
-// A name in the folder that no file has: a file made under it and removed again. The old
-// file moves there only for the moment of the replacement, and nothing else may be lost
-// to it or taken back from it.
-bool FindFreeName(const std::wstring& folder, std::wstring* path) {
-    if (!FileHandle(CreateScratchFile(folder, path)).IsOpen()) {
+// A name for the old file's backup that no file has: a file made under it and removed
+// again. The old file lies there only for the moment of the replacement, and nothing else
+// may be lost to it or taken back from it. It is no scratch file's name: should the old
+// file have to stay there, no later save removes it.
+bool FindFreeBackupName(const std::wstring& folder, std::wstring* path) {
+    if (!FileHandle(CreateScratchFile(folder, path, L"bak")).IsOpen()) {
         return false;
     }
     return ::DeleteFileW(path->c_str()) != FALSE;
+}
+
+// A directory search, closed however the caller ends.
+class FileSearch {
+public:
+    FileSearch(const std::wstring& pattern, WIN32_FIND_DATAW* found)
+        : m_search(::FindFirstFileW(LongPath(pattern).c_str(), found)) {}
+    ~FileSearch() {
+        if (IsOpen()) {
+            ::FindClose(m_search);
+        }
+    }
+    FileSearch(const FileSearch&) = delete;
+    FileSearch& operator=(const FileSearch&) = delete;
+
+    bool IsOpen() const { return m_search != INVALID_HANDLE_VALUE; }
+    bool Next(WIN32_FIND_DATAW* found) const { return ::FindNextFileW(m_search, found) != FALSE; }
+
+private:
+    HANDLE m_search;
+};
+
+// The process id in a scratch file's name, "~qv" PID "-" N ".tmp" in hex; 0 for any other
+// name.
+DWORD ScratchOwner(const wchar_t* name) {
+    if (::CompareStringOrdinal(name, 3, L"~qv", 3, TRUE) != CSTR_EQUAL) {
+        return 0;
+    }
+    wchar_t* end = nullptr;
+    const unsigned long owner = std::wcstoul(name + 3, &end, 16);
+    if (end == name + 3 || *end != L'-') {
+        return 0;
+    }
+    const wchar_t* counter = end + 1;
+    std::wcstoul(counter, &end, 16);
+    return end != counter && ::lstrcmpiW(end, L".tmp") == 0 ? static_cast<DWORD>(owner) : 0;
+}
+
+// A process that cannot be looked at (another user's) counts as running.
+bool ProcessIsRunning(DWORD id) {
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (process == nullptr) {
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
+// A scratch file of a process that has ended was left by a save cut short (the process
+// killed, the machine down); nobody will use it, and it may be as large as a whole output.
+// A running process's scratch file is its save in progress and stays.
+void RemoveScratchOfEndedProcesses(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    const FileSearch search(folder + L"~qv*.tmp", &found);
+    if (!search.IsOpen()) {
+        return;
+    }
+    do {
+        const DWORD owner = ScratchOwner(found.cFileName);
+        if (owner != 0 && owner != ::GetCurrentProcessId() && !ProcessIsRunning(owner)) {
+            ::DeleteFileW(LongPath(folder + found.cFileName).c_str());
+        }
+    } while (search.Next(&found));
+}
+
+// The part of a path after its last backslash or slash.
+std::wstring LastName(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The name the opened file has on the disk; empty when the platform cannot tell.
+std::wstring OpenedName(HANDLE file) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            file, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_NONE);
+        if (length == 0) {
+            return std::wstring();
+        }
+        if (length < buffer.size()) {
+            return LastName(std::wstring(buffer.data(), length));
+        }
+        buffer.resize(length + 1);
+    }
+    return std::wstring();
+}
+
+// The folder holds an entry of exactly this name, or of this short (8.3) name.
+bool FolderListsName(const std::wstring& fullPath) {
+    WIN32_FIND_DATAW found;
+    const FileSearch search(fullPath, &found);
+    if (!search.IsOpen()) {
+        return false;
+    }
+    const std::wstring name = LastName(fullPath);
+    return SameName(found.cFileName, name) || SameName(found.cAlternateFileName, name);
+}
+
+// Whether the opened file is the one the full path names. A platform layer may shorten a
+// name too long for the file system and so reach another file (Wine cuts a name at 255
+// bytes of UTF-8); the opened file's own name then differs from the one asked for. A link
+// resolves to its target's name, and a short (8.3) name to the long one: the folder's own
+// entry of the name asked for stands for those. Where the platform cannot tell the opened
+// file's name it does not shorten names either.
+bool IsOpenedAsNamed(HANDLE file, const std::wstring& fullPath) {
+    const std::wstring opened = OpenedName(file);
+    return opened.empty() || SameName(opened, LastName(fullPath)) || FolderListsName(fullPath);
+}
+
+// A new file of this name would have exactly this name: created to find out, and gone
+// again when the handle closes. False also when the name cannot be created at all.
+bool NewFileKeepsName(const std::wstring& fullPath) {
+    const FileHandle probe(
+        ::CreateFileW(LongPath(fullPath).c_str(), GENERIC_READ | DELETE, 0, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!probe.IsOpen()) {
+        return false;
+    }
+    const std::wstring opened = OpenedName(probe.Get());
+    return opened.empty() || SameName(opened, LastName(fullPath));
 }
 
 // The target is one that the save may replace: an existing file must be one we may write
@@ -108,7 +239,8 @@ bool FindFreeName(const std::wstring& folder, std::wstring* path) {
 bool MayReplace(const std::wstring& target, DWORD* attributes) {
     *attributes = ::GetFileAttributesW(target.c_str());
     if (*attributes == INVALID_FILE_ATTRIBUTES) {
-        return true;
+        // The rename that makes the new file must not land on a shortened name.
+        return NewFileKeepsName(target);
     }
     if ((*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         return false;
@@ -119,7 +251,7 @@ bool MayReplace(const std::wstring& target, DWORD* attributes) {
     // when the replacement then fails.
     const FileHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.IsOpen();
+    return file.IsOpen() && IsOpenedAsNamed(file.Get(), target);
 }
 
 // The attributes a user gave the target, carried by the new file: ReplaceFileW keeps them
@@ -236,7 +368,8 @@ bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
-    if (!file.IsOpen() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
+    if (!file.IsOpen() || !IsOpenedAsNamed(file.Get(), FullPath(path)) ||
+        !::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
         static_cast<uint64_t>(size.QuadPart) > maxSize) {
         return false;
     }
@@ -258,6 +391,26 @@ const FilePlacementSteps& PlatformFilePlacementSteps() {
     return steps;
 }
 
+bool ReachesAnotherFile(const std::wstring& path) {
+    const FileHandle file(::CreateFileW(LongPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.IsOpen() && !IsOpenedAsNamed(file.Get(), FullPath(path));
+}
+
+std::wstring WriteScratchBeside(const std::wstring& path, const void* data, size_t size) {
+    std::wstring scratch;
+    FileHandle file(CreateScratchFile(FolderOf(LongPath(FullPath(path))), &scratch));
+    if (!file.IsOpen()) {
+        return std::wstring();
+    }
+    if (WriteExactly(file.Get(), data, size) && file.Close()) {
+        return scratch;
+    }
+    file.Close();
+    ::DeleteFileW(scratch.c_str());
+    return std::wstring();
+}
+
 bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size) {
     return ReplaceFileContents(path, data, size, PlatformFilePlacementSteps());
 }
@@ -268,6 +421,13 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
         return false;
     }
     const std::wstring target = LongPath(FullPath(path));
+    // Copies of the program saving to one file take turns: the platform's replace step does
+    // not expect a second one on the same target (Wine's then leaves its rf*.tmp behind).
+    const FileLock lock(target);
+    if (!lock.IsHeld()) {
+        return false;
+    }
+    RemoveScratchOfEndedProcesses(FolderOf(target));
     DWORD attributes = INVALID_FILE_ATTRIBUTES;
     if (!MayReplace(target, &attributes)) {
         return false;
@@ -290,7 +450,7 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
     } else if (written) {
         TakeAttributes(scratch, attributes);
         std::wstring backup;
-        if (!FindFreeName(FolderOf(target), &backup)) {
+        if (!FindFreeBackupName(FolderOf(target), &backup)) {
             Delete(steps, scratch);
             return false;
         }

@@ -81,7 +81,7 @@ LRESULT CMainDlg::OnDestroy(WPARAM /*wParam*/, LPARAM /*lParam*/) {
         loop->RemoveMessageFilter(this);
         loop->RemoveIdleHandler(this);
     }
-    m_settings->Save();
+    m_settingsSaved = m_settings->Save();
     m_input.Release();
     m_decoded.Release();
     return 0;

@@ -64,6 +64,8 @@ public:
     // Whether some start-up command could not do its work: its input could not be had,
     // an output file was not written whole, or the clipboard could not be set.
     bool StartupCommandFailed() const { return m_startupCommandFailed; }
+    // Whether the settings were written to the INI file when the window was destroyed.
+    bool SettingsSaved() const { return m_settingsSaved; }
     // Whether the start-up commands' q destroyed the window while it was being created.
     bool ClosedByStartupCommands() const { return m_closedByStartupCommands; }
 
@@ -102,6 +104,8 @@ private:
     void RunParsedCommands(const StartupOptions& options);
     bool TakeStartupInput(const StartupOptions& options);
     bool WriteStartupOutputs(const StartupOptions& options);
+    bool CopyOutputBoxText();
+    std::string OutputBoxText();
     void ShowCommandLineError(const char* what);
 
     void SetAppIcons() const;
@@ -113,6 +117,7 @@ private:
     const char* Alphabet() const;
 
     bool m_startupCommandFailed = false;
+    bool m_settingsSaved = false;
     bool m_closedByStartupCommands = false;
     bool m_writingInput = false;  // the program, not the user, is changing the input box
     COutputBox m_outputBox;       // every text of the output box goes through it

@@ -20,7 +20,10 @@ int Run(const char* commandLine, const wchar_t* wideCommandLine, int showCommand
         if (!dialog.ClosedByStartupCommands()) {
             return exit_code::kNoWindow;
         }
-        return dialog.StartupCommandFailed() ? exit_code::kStartupCommandFailed : exit_code::kDone;
+        if (dialog.StartupCommandFailed()) {
+            return exit_code::kStartupCommandFailed;
+        }
+        return dialog.SettingsSaved() ? exit_code::kDone : exit_code::kSettingsNotSaved;
     }
     dialog.ShowWindow(showCommand);
     const int exitCode = loop.Run();

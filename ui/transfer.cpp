@@ -141,15 +141,15 @@ LRESULT CMainDlg::OnDropFiles(WPARAM drop, LPARAM /*lParam*/) {
 
 LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     const tk::CWaitCursor wait;
+    // More than the box takes from the user is refused whole, as the box refuses it, and
+    // is not even copied.
     std::string text;
     try {
-        text = GetClipboardText();
+        if (!GetClipboardTextUpTo(kMaxInputText, &text)) {
+            ::MessageBeep(MB_ICONWARNING);
+            return 0;
+        }
     } catch (const std::bad_alloc&) {
-        ::MessageBeep(MB_ICONWARNING);
-        return 0;
-    }
-    // More than the box takes from the user is refused whole, as the box refuses it.
-    if (text.size() > kMaxInputText) {
         ::MessageBeep(MB_ICONWARNING);
         return 0;
     }

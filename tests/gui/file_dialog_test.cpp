@@ -77,6 +77,23 @@ protected:
         ASSERT_TRUE(WaitUntilGone(dialog));
         ASSERT_TRUE(gui::WaitUntilIdle(app_->Dialog()));
     }
+    // Chooses the file in the open dialog, which may refuse the name itself with a message
+    // of its own: the message is closed and the dialog cancelled then.
+    void TryLoadThroughDialog(const std::wstring& path) {
+        HWND dialog = OpenFileDialog(IDC_BUTTON_LOAD);
+        ASSERT_NE(dialog, nullptr) << "no open dialog";
+        ASSERT_NO_FATAL_FAILURE(EnterPath(dialog, path));
+        for (int i = 0; i < 3000 && IsWindowVisible(dialog); ++i) {
+            if (HWND message = OtherDialog(app_->ThreadId(), {app_->Dialog(), dialog})) {
+                Press(message, IDOK);
+                ASSERT_TRUE(WaitUntilGone(message));
+                Press(dialog, IDCANCEL);
+            }
+            Sleep(5);
+        }
+        ASSERT_TRUE(WaitUntilGone(dialog));
+        ASSERT_TRUE(gui::WaitUntilIdle(app_->Dialog()));
+    }
     // Saves to the file through the save dialog, answering its questions with Yes.
     void SaveThroughDialog(const std::wstring& path) {
         HWND dialog = OpenFileDialog(IDC_BUTTON_SAVE);
@@ -198,6 +215,38 @@ TEST_F(FileDialogTest, NamesTheCodePageCannotSpellAreLoadedSavedAndDroppedAsThem
         EXPECT_EQ(bytes, "look-alike");
     }
     EXPECT_EQ(gui::Listing(folder.Path()).size(), 5u) << "a stray file";
+}
+
+// 90 × "あ" is 270 bytes of UTF-8, which Wine cuts to 85 × "あ", the namesake: neither
+// Load, Save nor a drop may reach it, and Save makes no file of the cut name either.
+TEST_F(FileDialogTest, ANameTooLongForTheFileSystemNeverReachesItsShorterNamesake) {
+    const gui::WideFolder& folder = wideFolder_;
+    ASSERT_TRUE(folder.Made());
+    const std::wstring tooLong = folder.FilePath(std::wstring(90, L'あ'));
+    if (gui::KeepsNameWhole(folder.Path(), std::wstring(90, L'あ'))) {
+        GTEST_SKIP() << "this platform keeps such names whole: no other file to reach";
+    }
+    const std::wstring namesake = folder.FilePath(std::wstring(85, L'あ'));
+    gui::TypeBytes(app_->Control(IDC_EDIT_INPUT), "Hi");
+    for (const bool namesakeThere : {true, false}) {
+        SCOPED_TRACE(namesakeThere ? "beside its namesake" : "alone");
+        if (namesakeThere) {
+            ASSERT_TRUE(gui::WriteWide(namesake, "the namesake's"));
+            ASSERT_NO_FATAL_FAILURE(TryLoadThroughDialog(tooLong));
+            ASSERT_TRUE(gui::DropFiles(app_->Dialog(), std::vector<std::wstring>{tooLong}));
+            EXPECT_EQ(gui::GetText(app_->Control(IDC_EDIT_INPUT)), "Hi");
+            EXPECT_EQ(gui::GetText(app_->Dialog()), "Quorvel v1.10");
+        }
+        ASSERT_NO_FATAL_FAILURE(SaveThroughDialog(tooLong));
+        std::string bytes;
+        if (namesakeThere) {
+            EXPECT_TRUE(gui::ReadWide(namesake, &bytes));
+            EXPECT_EQ(bytes, "the namesake's");
+            ASSERT_TRUE(DeleteFileW(namesake.c_str()));
+        }
+        EXPECT_TRUE(gui::Listing(folder.Path()).empty()) << "a file made under the cut name";
+    }
+    EXPECT_EQ(gui::GetText(app_->Control(IDC_EDIT_OUTPUT)), "SGk=\r\n");
 }
 
 // A path of 300 bytes in the ANSI code page: more than MAX_PATH bytes, fewer characters.

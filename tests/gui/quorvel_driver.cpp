@@ -176,17 +176,20 @@ std::wstring WideFromAnsi(const std::string& text) {
     return wide;
 }
 
-QuorvelProcess::QuorvelProcess(const LaunchOptions& options) {
-    const std::string exe = folder_.FilePath(options.exeName);
-    if (!CopyFileA(QuorvelExePath().c_str(), exe.c_str(), FALSE)) {
+QuorvelProcess::QuorvelProcess(const LaunchOptions& options)
+    : exeFolder_(options.exeFolder.empty() ? folder_.Path() : options.exeFolder) {
+    const std::string exe = exeFolder_ + "\\" + options.exeName;
+    // A copy that runs already cannot be copied over; it is the same program.
+    if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        !CopyFileA(QuorvelExePath().c_str(), exe.c_str(), FALSE)) {
         return;
     }
     if (options.iniText) {
         std::string iniName = options.exeName.substr(0, options.exeName.rfind('.')) + ".ini";
-        WriteFileBytes(folder_.FilePath(iniName), *options.iniText);
+        WriteFileBytes(exeFolder_ + "\\" + iniName, *options.iniText);
     }
     for (const auto& file : options.filesBeside) {
-        if (!CopyFileA(file.first.c_str(), folder_.FilePath(file.second).c_str(), FALSE)) {
+        if (!CopyFileA(file.first.c_str(), (exeFolder_ + "\\" + file.second).c_str(), FALSE)) {
             return;
         }
     }
@@ -213,7 +216,7 @@ void QuorvelProcess::Kill() {
 }
 
 std::string QuorvelProcess::IniPath() const {
-    return folder_.FilePath("quorvel.ini");
+    return exeFolder_ + "\\quorvel.ini";
 }
 
 HWND QuorvelProcess::FindDialog() const {

@@ -51,6 +51,9 @@ struct LaunchOptions {
     int showCommand = SW_SHOWNORMAL;      // handed over through STARTUPINFO
     std::optional<std::string> iniText;   // written as quorvel.ini before the start
     std::string exeName = "quorvel.exe";  // the copy's name, which names the INI file
+    // The folder the copy lies in, made by the caller; empty: the process's own fresh
+    // folder. Runs started from one folder share the copy there and its INI file.
+    std::string exeFolder;
     // (file, name): copied beside the program under that name before it starts.
     std::vector<std::pair<std::string, std::string>> filesBeside;
 };
@@ -97,6 +100,7 @@ private:
                    PROCESS_INFORMATION* info) const;
 
     TempFolder folder_;
+    std::string exeFolder_;
     UniqueHandle process_;
     UniqueHandle thread_;
     DWORD processId_ = 0;

@@ -161,6 +161,62 @@ TEST_F(SmallDiskTest, TheSaveButtonLeavesTheTargetWholeWhenTheOutputDoesNotFit) 
     ExpectTarget(kExisting);
 }
 
+// The INI file beside a copy of the program on the small disk: another section of 8 KiB
+// and the user's own alphabet, so that a cut file would lose the alphabet.
+std::string IniWithOtherSection(const std::string& space) {
+    std::string ini = "[other]\r\n";
+    for (int i = 0; i < 200; ++i) {
+        ini += "key" + std::to_string(i) + "=" + Letters(30) + "\r\n";
+    }
+    std::string alphabet(kDefaultAlphabet, kAlphabetLength - 1);
+    std::reverse(alphabet.begin(), alphabet.end());
+    return ini + "[app]\r\nnewline=0\r\nspace=" + space + "\r\nchars=" + alphabet +
+           "=\r\nmode=0\r\n";
+}
+
+// A run whose settings grew, on a disk without room: the INI file keeps every byte, and
+// the run's exit code 4 says that the settings were not written. Once there is room they
+// are, the other section and the alphabet kept.
+TEST_F(SmallDiskTest, TheIniFileStaysWholeWhenTheDiskIsFull) {
+    const std::wstring program = folder_->FilePath(L"program");
+    ASSERT_TRUE(CreateDirectoryW(program.c_str(), nullptr));
+    char ansi[MAX_PATH] = {};
+    ASSERT_GT(WideCharToMultiByte(CP_ACP, 0, program.c_str(), -1, ansi, MAX_PATH, nullptr, nullptr),
+              0);
+    gui::LaunchOptions options;
+    options.exeFolder = ansi;
+    ASSERT_TRUE(CopyFileA(gui::QuorvelExePath().c_str(),
+                          (options.exeFolder + "\\quorvel.exe").c_str(), FALSE));
+    const std::wstring iniPath = program + L"\\quorvel.ini";
+    const std::string before = IniWithOtherSection("1");
+    ASSERT_TRUE(gui::WriteWide(iniPath, before));
+    ASSERT_NO_FATAL_FAILURE(FillLeaving(1));  // less than a page: no room for anything
+
+    options.arguments = "-e -t:abc -s:1234567890 -q";
+    DWORD exitCode = 99;
+    {
+        gui::QuorvelProcess app(options);
+        ASSERT_TRUE(app.WaitForExit(&exitCode)) << "still running";
+    }
+    EXPECT_EQ(exitCode, 4u);
+    std::string ini;
+    ASSERT_TRUE(gui::ReadWide(iniPath, &ini));
+    EXPECT_TRUE(ini == before) << "the INI file changed to " << ini.size() << " bytes";
+    EXPECT_EQ(gui::Listing(program), (std::set<std::wstring>{L"quorvel.exe", L"quorvel.ini"}))
+        << "a stray file";
+
+    ASSERT_NO_FATAL_FAILURE(FillLeaving(64 << 10));
+    {
+        gui::QuorvelProcess app(options);
+        ASSERT_TRUE(app.WaitForExit(&exitCode)) << "still running";
+    }
+    EXPECT_EQ(exitCode, 0u);
+    ASSERT_TRUE(gui::ReadWide(iniPath, &ini));
+    EXPECT_EQ(gui::Lines(ini), gui::Lines(IniWithOtherSection("1234567890")));
+    EXPECT_EQ(gui::Listing(program), (std::set<std::wstring>{L"quorvel.exe", L"quorvel.ini"}))
+        << "a stray file";
+}
+
 TEST_F(SmallDiskTest, AnImmutableOutputFileIsLeftAlone) {
     const std::wstring immutable = FromEnvironment(L"QUORVEL_IMMUTABLE_FILE");
     if (immutable.empty()) {

@@ -8,7 +8,8 @@ set -euo pipefail
 gui_tests=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 disk=$(mktemp -d)
-if ! mount -t tmpfs -o size=1m tmpfs "$disk" 2>/dev/null; then
+# Room for a copy of the program too, whose INI file one case fills the disk around.
+if ! mount -t tmpfs -o size=4m tmpfs "$disk" 2>/dev/null; then
     rmdir "$disk"
     echo "skipped: cannot mount a small tmpfs here (needs root)" >&2
     exit 77

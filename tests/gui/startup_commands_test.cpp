@@ -377,6 +377,38 @@ TEST(StartupCommands, EachCommandLineStartsTheProgramAsItSays) {
     }
 }
 
+// c copies what the output box shows. A window that q destroys fills no output box, and
+// copies the text the box would have shown: the same as with the window open.
+TEST(StartupCommands, CopyTakesTheSameTextWhetherTheWindowOpensOrNot) {
+    const char* const kArguments[] = {
+        "-t:QUJD -c",                // text
+        "-t:QUJDgg== -c",            // text ending in a lone lead byte
+        "-t:AAECAw== -c",            // binary: the hex dump
+        "-t:QUJDAEVG -s:5 -n:2 -c",  // a zero inside: the hex dump, with LF line breaks
+        "-e -t:hello -s:4 -n:1 -c",  // encoded, with CR line breaks
+    };
+    for (const char* arguments : kArguments) {
+        SCOPED_TRACE(arguments);
+        std::string copied[2];
+        for (const bool quit : {false, true}) {
+            ASSERT_NO_FATAL_FAILURE(PutClipboardTextToStay(kUntouched));
+            gui::LaunchOptions options;
+            options.arguments = std::string(arguments) + (quit ? " -q" : "");
+            gui::QuorvelProcess app(options);
+            DWORD exitCode = 99;
+            if (!quit) {
+                ASSERT_TRUE(app.WaitUntilShown()) << "no window";
+                PostMessageA(app.Dialog(), WM_COMMAND, IDCANCEL, 0);
+            }
+            ASSERT_TRUE(app.WaitForExit(&exitCode)) << "the program did not end";
+            EXPECT_EQ(exitCode, quit ? 0u : 2u);
+            copied[quit] = ClipboardText();
+        }
+        EXPECT_NE(copied[0], kUntouched);
+        EXPECT_EQ(Hex(copied[1]), Hex(copied[0]));
+    }
+}
+
 // ---- Files on the command line ----------------------------------------------------------
 
 std::string Encoded(const std::string& bytes) {

@@ -200,8 +200,45 @@ std::vector<std::pair<std::wstring, std::string>> Untouched(
 
 const std::string kBigPastLimit = "(100 MiB)";
 
-std::vector<RunCase> Cases() {
+// 90 × "あ" is 270 bytes of UTF-8, more than a Unix file name holds: Wine cuts it to
+// 85 × "あ", the namesake's name.
+const std::wstring kTooLong(90, L'あ');
+const std::wstring kCutName(85, L'あ');
+const char kNamesakes[] = "the namesake's data";
+
+bool PlatformCutsTooLongNames() {
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    return !gui::KeepsNameWhole(gui::WideFolder(temp).Path(), kTooLong);
+}
+
+// Names the platform would cut reach no other file, are not made under the cut name and
+// count as missing or unwritable files.
+std::vector<RunCase> TooLongNameCases() {
+    if (!PlatformCutsTooLongNames()) {
+        return {};
+    }
     return {
+        {"an input named too long for the file system, beside its namesake",
+         [](Scene& s) {
+             s.Write(kCutName, kNamesakes);
+             return L"-e -i:" + s.Arg(kTooLong) + L" -o:" + s.Arg(L"existing.txt") + L" -q";
+         },
+         kFailed, Untouched({{kCutName, kNamesakes}})},
+        {"an output named too long for the file system, beside its namesake",
+         [](Scene& s) {
+             s.Write(kCutName, kNamesakes);
+             return L"-t:QUJD -o:" + s.Arg(kTooLong) + L" -q";
+         },
+         kFailed, Untouched({{kCutName, kNamesakes}})},
+        {"an output named too long for the file system, alone",
+         [](Scene& s) { return L"-e -i:" + s.Arg(L"in.txt") + L" -o:" + s.Arg(kTooLong) + L" -q"; },
+         kFailed, Untouched()},
+    };
+}
+
+std::vector<RunCase> Cases() {
+    std::vector<RunCase> cases = {
         // Inputs that cannot be had: nothing is written.
         {"a missing input file",
          [](Scene& s) {
@@ -319,6 +356,10 @@ std::vector<RunCase> Cases() {
          },
          kDone, Untouched({{L"(long folder)", "(folder)"}})},
     };
+    for (RunCase& c : TooLongNameCases()) {
+        cases.push_back(std::move(c));
+    }
+    return cases;
 }
 
 // Files whose bytes are not compared: the folder listing shows them.
@@ -378,6 +419,63 @@ TEST(StartupFailures, EachRunReportsWhatItCouldNotDoAndChangesNothingItFailedAt)
         SCOPED_TRACE(c.name);
         RunOneCase(c);
     }
+}
+
+// ---- A clipboard text past every limit ----------------------------------------------------
+
+// 100 MiB of text on the clipboard, more than any input may be: with q the run ends with
+// exit code 3 and writes nothing; with the window the text is refused whole, as the Paste
+// button refuses it, and the window opens usable with an empty input. Neither crashes.
+TEST(StartupFailures, AClipboardTextPastEveryLimitIsRefusedWhole) {
+    ASSERT_NO_FATAL_FAILURE(PutClipboardTextToStay(std::string(100u << 20, 'A')));
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "with q" : "with the window");
+        Scene scene;
+        gui::LaunchOptions options;
+        options.wideArguments = L"-d -p -o:" + scene.Arg(L"existing.txt") + (quit ? L" -q" : L"");
+        gui::QuorvelProcess app(options);
+        DWORD exitCode = 99;
+        if (!quit) {
+            ASSERT_TRUE(app.WaitUntilShown(60000)) << "no window";
+            EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_INPUT)), "");
+            EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_OUTPUT)), "");
+            gui::TypeBytes(app.Control(IDC_EDIT_INPUT), "QUJD");
+            EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_OUTPUT)), "ABC")
+                << "the window is not usable";
+            PostMessageA(app.Dialog(), WM_COMMAND, IDCANCEL, 0);
+        }
+        ASSERT_TRUE(app.WaitForExit(&exitCode, 60000)) << "the program did not end";
+        EXPECT_EQ(exitCode, quit ? kFailed : 2u);
+        EXPECT_EQ(scene.Read(L"existing.txt"), kExisting);
+        EXPECT_EQ(scene.Names().size(), 3u) << "a stray file";
+    }
+}
+
+// Between the input box's limit (4 MiB) and the limit of a window nobody sees (64 MiB):
+// taken with q, refused whole with the window.
+TEST(StartupFailures, AClipboardTextPastTheInputBoxIsTakenOnlyByAWindowNobodySees) {
+    const std::string text(5u << 20, 'a');
+    ASSERT_NO_FATAL_FAILURE(PutClipboardTextToStay(text));
+    Scene scene;
+    gui::LaunchOptions options;
+    options.wideArguments = L"-e -p -o:" + scene.Arg(L"existing.txt") + L" -q";
+    {
+        gui::QuorvelProcess app(options);
+        DWORD exitCode = 99;
+        ASSERT_TRUE(app.WaitForExit(&exitCode, 120000)) << "the program did not end";
+        EXPECT_EQ(exitCode, kDone);
+        const std::string saved = scene.Read(L"existing.txt");
+        EXPECT_TRUE(saved == Encoded(text)) << "an output of " << saved.size() << " bytes";
+    }
+    ASSERT_TRUE(gui::WriteWide(scene.Path(L"existing.txt"), kExisting));
+    options.wideArguments = L"-e -p -o:" + scene.Arg(L"existing.txt");
+    gui::QuorvelProcess app(options);
+    ASSERT_TRUE(app.WaitUntilShown(60000)) << "no window";
+    EXPECT_EQ(gui::GetText(app.Control(IDC_EDIT_INPUT)), "");
+    PostMessageA(app.Dialog(), WM_COMMAND, IDCANCEL, 0);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(app.WaitForExit(&exitCode)) << "the program did not end";
+    EXPECT_EQ(scene.Read(L"existing.txt"), kExisting);
 }
 
 // ---- Without q the window opens ---------------------------------------------------------

@@ -136,4 +136,20 @@ inline void SetTextW(HWND window, const std::wstring& text) {
                         15000, &result);
 }
 
+// Whether the platform keeps a new file's name whole: a file of that name is made in a
+// trial folder inside `folder` and removed again. Wine cuts a name of more than 255 bytes of
+// UTF-8 (90 × "あ" becomes 85 × "あ") without an error; Windows takes 255 UTF-16 units.
+inline bool KeepsNameWhole(const std::wstring& folder, const std::wstring& name) {
+    const std::wstring trial = folder + L"\\name trial";
+    CreateDirectoryW(trial.c_str(), nullptr);
+    const HANDLE file = CreateFileW((trial + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+    }
+    const std::set<std::wstring> made = Listing(trial);
+    RemoveTree(trial);
+    return made == std::set<std::wstring>{name};
+}
+
 }  // namespace gui

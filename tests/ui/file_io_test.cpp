@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/gui/wide_files.h"
 #include "tests/support/win_handle.h"
@@ -172,13 +173,14 @@ std::map<std::wstring, std::string> FilesIn(const std::wstring& folder) {
     return files;
 }
 
-bool HoldsBytes(const std::map<std::wstring, std::string>& files, const std::string& bytes) {
+// The name of a file that holds the bytes, or "".
+std::wstring HolderOf(const std::map<std::wstring, std::string>& files, const std::string& bytes) {
     for (const auto& file : files) {
         if (file.second == bytes) {
-            return true;
+            return file.first;
         }
     }
-    return false;
+    return std::wstring();
 }
 
 // Each failure: the save reports what happened, the target is the old file or the new
@@ -228,13 +230,16 @@ TEST_F(ReplaceFileTest, EachFailingStepLeavesTheOldFileOrTheNewOne) {
 }
 
 // The old file moved aside and nothing can be renamed any more: the save fails, and both
-// the old file and the written one are kept, under other names.
+// the old file and the written one are kept, under other names; the old one under a name
+// that no later save takes for a scratch file left by an ended process.
 TEST_F(ReplaceFileTest, AFailureThatCannotBeUndoneLosesNeitherFile) {
     g_faults = {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, 0, 1000};
     EXPECT_FALSE(ReplaceFileContents(Target(), kNew.data(), kNew.size(), kFaultySteps));
     const auto files = FilesIn(folder_.Path());
-    EXPECT_TRUE(HoldsBytes(files, kOld)) << "the old file is lost";
-    EXPECT_TRUE(HoldsBytes(files, kNew)) << "the written data is lost";
+    const std::wstring old = HolderOf(files, kOld);
+    ASSERT_NE(old, L"") << "the old file is lost";
+    EXPECT_EQ(old.substr(old.size() - 4), L".bak");
+    EXPECT_NE(HolderOf(files, kNew), L"") << "the written data is lost";
 }
 
 // A new target: the rename is its only step.
@@ -251,6 +256,97 @@ TEST_F(ReplaceFileTest, ANewFileIsRenamedIntoPlaceOrNotLeftAtAll) {
     g_faults = {0, 0, 0, 100};
     EXPECT_FALSE(ReplaceFileContents(fresh, "abc", 3, kFaultySteps));
     EXPECT_EQ(gui::Listing(folder_.Path()), before) << "a stray file";
+}
+
+// A name of 90 × "あ" is 270 bytes in UTF-8; a platform layer that cuts names at 255 bytes
+// (Wine) makes it 85 × "あ", the namesake. Neither reading nor saving may reach it, and a
+// save must not create it either.
+TEST_F(ReplaceFileTest, ANameTooLongForTheFileSystemNeverReachesItsShorterNamesake) {
+    const std::wstring tooLong = folder_.FilePath(std::wstring(90, L'あ'));
+    const std::wstring namesake = folder_.FilePath(std::wstring(85, L'あ'));
+    ByteBuffer bytes;
+    for (const bool namesakeThere : {true, false}) {
+        SCOPED_TRACE(namesakeThere ? "beside its namesake" : "alone");
+        if (namesakeThere) {
+            ASSERT_TRUE(gui::WriteWide(namesake, kOld));
+        }
+        const std::set<std::wstring> before = gui::Listing(folder_.Path());
+        EXPECT_EQ(ReachesAnotherFile(tooLong), namesakeThere);
+        EXPECT_FALSE(ReadWholeFile(tooLong, 1000, &bytes));
+        EXPECT_FALSE(ReplaceFileContents(tooLong, kNew.data(), kNew.size()));
+        EXPECT_EQ(gui::Listing(folder_.Path()), before) << "a file made or lost";
+        if (namesakeThere) {
+            EXPECT_EQ(Bytes(namesake), kOld);
+            ASSERT_TRUE(DeleteFileW(namesake.c_str()));
+        }
+    }
+    EXPECT_FALSE(ReachesAnotherFile(Target()));
+    EXPECT_FALSE(ReachesAnotherFile(folder_.FilePath(L"missing.txt")));
+}
+
+// Names that are the file's own though they differ from the name on the disk: another
+// letter case, the short (8.3) name, a trailing dot.
+TEST_F(ReplaceFileTest, OtherSpellingsOfTheSameNameReachTheFile) {
+    const std::wstring onDisk = folder_.FilePath(L"Mixed Case Long Name.txt");
+    ASSERT_TRUE(gui::WriteWide(onDisk, kOld));
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(onDisk.c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    std::vector<std::wstring> spellings = {folder_.FilePath(L"mixed case LONG name.TXT"),
+                                           onDisk + L"."};
+    if (found.cAlternateFileName[0] != 0) {
+        spellings.push_back(folder_.FilePath(found.cAlternateFileName));
+    }
+    for (const std::wstring& spelling : spellings) {
+        SCOPED_TRACE(testing::PrintToString(spelling));
+        EXPECT_FALSE(ReachesAnotherFile(spelling));
+        ByteBuffer bytes;
+        EXPECT_TRUE(ReadWholeFile(spelling, 1000, &bytes));
+    }
+    // Wine's rename onto a short name makes a file of that name instead of replacing the
+    // long one; the save by a short name is therefore not tried here.
+    for (const std::wstring& spelling : {spellings[0], spellings[1]}) {
+        SCOPED_TRACE(testing::PrintToString(spelling));
+        EXPECT_TRUE(ReplaceFileContents(spelling, spelling.data(), 6));
+        EXPECT_EQ(Bytes(onDisk), std::string(reinterpret_cast<const char*>(spelling.data()), 6));
+    }
+}
+
+// A save cut short (its process killed) leaves its scratch file; the next save into that
+// folder removes it, unless its process still runs.
+TEST_F(ReplaceFileTest, ScratchFilesOfEndedProcessesAreRemovedByTheNextSave) {
+    // Another process that runs: a copy of this one, held before it starts.
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    std::wstring commandLine = L"tests --gtest_list_tests";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    ASSERT_TRUE(CreateProcessW(self, &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                               nullptr, nullptr, &startup, &info));
+    const UniqueHandle process(info.hProcess);
+    const UniqueHandle thread(info.hThread);
+    struct Ender {
+        HANDLE process;
+        ~Ender() { TerminateProcess(process, 0); }
+    } ender{info.hProcess};
+
+    wchar_t name[48];
+    // Process ids are multiples of 4 below 2^26 on Windows, small under Wine: none has this.
+    wsprintfW(name, L"~qv%lx-%x.tmp", 0x7FFFFFFCul, 3u);
+    const std::wstring ended = folder_.FilePath(name);
+    wsprintfW(name, L"~qv%lx-%x.tmp", info.dwProcessId, 0x1234u);
+    const std::wstring running = folder_.FilePath(name);
+    ASSERT_TRUE(gui::WriteWide(ended, std::string(5000, 's')));
+    ASSERT_TRUE(gui::WriteWide(running, "in use"));
+    const std::wstring other = folder_.FilePath(L"~qvnot-a-scratch.tmp");
+    ASSERT_TRUE(gui::WriteWide(other, "someone's"));
+
+    ASSERT_TRUE(ReplaceFileContents(Target(), kNew.data(), kNew.size()));
+    EXPECT_FALSE(FileExists(ended)) << "the ended process's scratch file stayed";
+    EXPECT_TRUE(FileExists(running)) << "a running process's scratch file was removed";
+    EXPECT_TRUE(FileExists(other)) << "a file of another name was removed";
 }
 
 TEST(LongPath, GivesTheExtendedFormOnlyToPathsThatNeedIt) {

@@ -66,7 +66,7 @@ int Save(char** values) {
     sample << 1000;
     std::printf("locale_sample=%s\n", sample.str().c_str());
 
-    settings.Save();
+    std::printf("saved=%d\n", settings.Save() ? 1 : 0);
     PrintRecord(settings);
     return 0;
 }

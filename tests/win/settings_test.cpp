@@ -11,9 +11,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "settings/app_settings.h"
+#include "settings/file_lock.h"
 #include "settings/ini_file.h"
 #include "tests/support/hex.h"
 #include "tests/support/win_handle.h"
@@ -208,6 +210,17 @@ std::vector<std::string> SavedLines(const Record& record) {
             "mode=" + std::to_string(record.mode)};
 }
 
+// The names of the files in a folder.
+std::set<std::wstring> FilesIn(const fs::path& folder) {
+    std::set<std::wstring> names;
+    VisitTree(folder, [&](const fs::path& path, bool isFolder) {
+        if (!isFolder && path.parent_path() == folder) {
+            names.insert(path.filename().wstring());
+        }
+    });
+    return names;
+}
+
 // ---- Fixture ----------------------------------------------------------------------
 
 class SettingsTest : public ::testing::Test {
@@ -341,13 +354,55 @@ TEST_F(SettingsTest, SaveKeepsOtherSectionsKeysAndLines) {
     WriteBytes(folder / L"my.tool.ini",
                "; kept\r\n[other]\r\nkey=value\r\n[app]\r\nnewline=1\r\nextra=kept\r\n");
 
-    ExpectRecord(Run(exe, SaveArguments({2, 60, kRepeated, 1})), {2, 60, kRepeated, 1}, "save");
+    const ProbeResult saved = Run(exe, SaveArguments({2, 60, kRepeated, 1}));
+    ExpectRecord(saved, {2, 60, kRepeated, 1}, "save");
+    EXPECT_EQ(saved["saved"], "1");
 
     const std::vector<std::string> lines = SplitLines(ReadBytes(folder / L"my.tool.ini"));
     for (const char* kept : {"; kept", "[other]", "key=value", "extra=kept", "newline=2"}) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), kept), 1) << kept;
     }
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "newline=1"), 0);
+    EXPECT_EQ(FilesIn(folder), (std::set<std::wstring>{L"my.tool.exe", L"my.tool.ini"}))
+        << "a scratch file stayed";
+}
+
+// UTF-16 text, with its byte-order mark, as the profile functions write a Unicode INI file.
+std::string Utf16(const std::wstring& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+std::wstring FromUtf16(const std::string& bytes) {
+    std::wstring text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                     static_cast<unsigned char>(bytes[i + 1]) << 8);
+    }
+    return text;
+}
+
+// A Unicode INI file stays one, with what the code page cannot spell in its other keys.
+TEST_F(SettingsTest, SaveKeepsAUnicodeFileUnicode) {
+    const fs::path folder = m_root / L"tool";
+    const fs::path exe = InstallProbe(folder, L"my.tool.exe");
+    const std::wstring other = L"[other]\r\nkey=caf\u00E9 \uD55C\r\n";
+    WriteBytes(folder / L"my.tool.ini", Utf16(other + L"[app]\r\nnewline=1\r\n"));
+
+    EXPECT_EQ(Run(exe, SaveArguments({2, 60, kRepeated, 1}))["saved"], "1");
+
+    const std::string bytes = ReadBytes(folder / L"my.tool.ini");
+    ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE") << Hex(bytes, " ");
+    const std::wstring text = FromUtf16(bytes);
+    EXPECT_EQ(text.find(other), 0u) << Hex(bytes, " ");
+    EXPECT_NE(text.find(L"newline=2\r\n"), std::wstring::npos);
+    EXPECT_NE(text.find(L"chars=" + std::wstring(kRepeated.begin(), kRepeated.end())),
+              std::wstring::npos);
+    ExpectRecord(Run(exe, L"load"), {2, 60, kRepeated, 1}, "read back");
 }
 
 // Under Wine run by root the read-only attribute does not stop writers; a file that
@@ -382,7 +437,9 @@ TEST_F(SettingsTest, SaveToReadOnlyFileFailsSilentlyAndKeepsMemory) {
         ASSERT_TRUE(WritesAreRefused(ini));
     }
 
-    ExpectRecord(Run(exe, SaveArguments(kWanted)), kWanted, "save to a read-only file");
+    const ProbeResult saved = Run(exe, SaveArguments(kWanted));
+    ExpectRecord(saved, kWanted, "save to a read-only file");
+    EXPECT_EQ(saved["saved"], "0");
     EXPECT_EQ(Hex(ReadBytes(ini), ""), Hex(kUnwritableIni, ""));
     EXPECT_NE(GetFileAttributesW(ini.c_str()) & FILE_ATTRIBUTE_READONLY, 0u)
         << "the file lost its read-only attribute";
@@ -397,8 +454,51 @@ TEST_F(SettingsTest, SaveToFileHeldByAnotherProcessFailsSilentlyAndKeepsMemory) 
     ASSERT_TRUE(held.IsValid());
     ASSERT_TRUE(WritesAreRefused(ini));
 
-    ExpectRecord(Run(exe, SaveArguments(kWanted)), kWanted, "save to a held file");
+    const ProbeResult saved = Run(exe, SaveArguments(kWanted));
+    ExpectRecord(saved, kWanted, "save to a held file");
+    EXPECT_EQ(saved["saved"], "0");
     EXPECT_EQ(Hex(ReadBytes(ini), ""), Hex(kUnwritableIni, ""));
+    EXPECT_EQ(FilesIn(folder), (std::set<std::wstring>{L"my.tool.exe", L"my.tool.ini"}))
+        << "a scratch file stayed";
+}
+
+// The name a new file of this name gets, made and removed again to find out: under Wine a
+// name cut at 255 bytes of UTF-8; empty where the platform refuses the name (Windows).
+std::wstring NameMadeOf(const fs::path& folder, const std::wstring& name) {
+    const fs::path trial = folder / L"trial";
+    CreateFolders(trial);
+    Handle(CreateFileW((trial / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    std::wstring madeName;
+    VisitTree(trial, [&](const fs::path& path, bool) { madeName = path.filename().wstring(); });
+    RemoveTree(trial);
+    return madeName;
+}
+
+// An executable without an extension, 253 bytes of UTF-8 long: its INI file's name is 257
+// bytes, more than a Unix file name may hold. The file that the cut name names belongs to
+// somebody else: not read, not written, and no file is made under that name.
+TEST_F(SettingsTest, AnIniNameTooLongForTheFileSystemReachesNoOtherFile) {
+    const fs::path folder = m_root / L"tool";
+    const std::wstring base = std::wstring(84, L'\u3042') + L"x";
+    const fs::path exe = InstallProbe(folder, base);
+    const std::wstring namesake = NameMadeOf(m_root, base + L".ini");
+    const std::string theirs = "[app]\r\nnewline=2\r\nspace=5\r\n";
+    if (namesake == base + L".ini") {
+        GTEST_SKIP() << "this platform keeps such names whole: no other file to reach";
+    }
+    if (!namesake.empty()) {
+        WriteBytes(folder / namesake, theirs);
+    }
+    const std::set<std::wstring> before = FilesIn(folder);
+
+    ExpectRecord(Run(exe, L"load"), kDefaults, "load");
+    const ProbeResult saved = Run(exe, SaveArguments(kWanted));
+    ExpectRecord(saved, kWanted, "save");
+    EXPECT_EQ(saved["saved"], "0");
+    EXPECT_EQ(FilesIn(folder), before) << "a file made or lost";
+    if (!namesake.empty()) {
+        EXPECT_EQ(ReadBytes(folder / namesake), theirs);
+    }
 }
 
 // ---- Where the INI file is ----------------------------------------------------------
@@ -483,6 +583,31 @@ TEST_F(SettingsTest, ExecutablePathsBeyondMaxPathBytesKeepTheirSettings) {
             RemoveTree(caseRoot);
         }
     }
+}
+
+// ---- The lock that copies of the program take turns under --------------------------
+
+TEST(FileLock, EverySpellingOfOnePathSharesOneMutexThatKeepsOtherThreadsOut) {
+    EXPECT_EQ(FileLock::MutexName(L"C:\\Tools\\Quorvel.ini"),
+              FileLock::MutexName(L"c:\\tools\\QUORVEL.INI"));
+    EXPECT_EQ(FileLock::MutexName(L"C:\\Tools\\a.ini"),
+              FileLock::MutexName(L"\\\\?\\C:\\Tools\\a.ini"));
+    EXPECT_NE(FileLock::MutexName(L"C:\\Tools\\a.ini"), FileLock::MutexName(L"C:\\Tools\\b.ini"));
+
+    const FileLock lock(L"C:\\Tools\\a.ini");
+    ASSERT_TRUE(lock.IsHeld());
+    EXPECT_TRUE(FileLock(L"c:\\tools\\A.INI").IsHeld()) << "the holder may take it again";
+    const std::wstring name = FileLock::MutexName(L"C:\\Tools\\a.ini");
+    DWORD waited = WAIT_FAILED;
+    std::thread other([&] {
+        const Handle mutex(OpenMutexW(SYNCHRONIZE, FALSE, name.c_str()));
+        waited = mutex.IsValid() ? WaitForSingleObject(mutex.Get(), 0) : WAIT_FAILED;
+        if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+            ReleaseMutex(mutex.Get());
+        }
+    });
+    other.join();
+    EXPECT_EQ(waited, static_cast<DWORD>(WAIT_TIMEOUT)) << "another thread got the lock";
 }
 
 // ---- IniFile and the executable's place, in this process ------------------------
