@@ -5,16 +5,12 @@
 #include <exception>
 #include <new>
 #include <string>
-#include <string_view>
 
 #include <boost/algorithm/string/erase.hpp>
 
 #include "cmdline/command_line_parser.h"
 #include "cmdline/startup_options.h"
 #include "core/conversion.h"
-#include "core/hexdump.h"
-#include "core/text_change.h"
-#include "core/zero_scan.h"
 #include "settings/codepage.h"
 #include "ui/clipboard.h"
 #include "ui/file_io.h"
@@ -104,7 +100,7 @@ void CMainDlg::RunParsedCommands(const StartupOptions& options) {
     // then would cost far more than the conversion itself, and an output of some tens of
     // MiB (a hex dump is 4.4 characters a byte) more memory than the platform's text
     // layout finds. The input box is read when a text or the clipboard is the input, which
-    // fill it themselves; c takes the text that the output box would show.
+    // fill it themselves; c takes the whole output from memory.
     m_inputBoxUnseen = options.quit;
     m_outputBoxUnseen = options.quit;
 
@@ -152,7 +148,7 @@ bool CMainDlg::TakeStartupInput(const StartupOptions& options) {
         // The limits of every other input: the input box's, refused whole as a paste is;
         // or, for a window nobody sees, the one of a file that no box shows.
         std::string text;
-        if (!GetClipboardTextUpTo(m_inputBoxUnseen ? kMaxUnshownFile : kMaxInputText, &text)) {
+        if (!GetClipboardTextUpTo(m_inputBoxUnseen ? kMaxLoadedFile : kMaxInputText, &text)) {
             return false;
         }
         SetInputText(text.c_str());
@@ -179,37 +175,19 @@ bool CMainDlg::WriteStartupOutputs(const StartupOptions& options) {
         done = SaveOutput(options.outputPath) && done;
     }
     if (options.copyOutput) {
-        done = CopyOutputBoxText() && done;
+        done = CopyWholeOutput() && done;
     }
     return done;
 }
 
-// The output box's text, its line breaks of the configured kind, onto the clipboard. A text
-// too large to be held twice is not copied.
-bool CMainDlg::CopyOutputBoxText() {
+// The whole output, as the output box would show it without a preview, its line breaks of
+// the configured kind, onto the clipboard. A text too large to be held twice is not copied.
+bool CMainDlg::CopyWholeOutput() {
     try {
-        std::string text = OutputBoxText();
+        std::string text = WholeOutputText();
         ConvertNewlines(text, m_settings->newline);
         return SetClipboardText(text, m_hWnd);
     } catch (const std::bad_alloc&) {
         return false;
     }
-}
-
-// What the output box shows, or would show in a window that nobody sees: the encoded
-// text, the hex dump that the Binary check box asks for, or the decoded bytes up to the
-// first zero with a lone lead byte at the end shown as the box shows it.
-std::string CMainDlg::OutputBoxText() {
-    if (!m_outputBoxUnseen) {
-        return GetControlText(GetDlgItem(IDC_EDIT_OUTPUT));
-    }
-    if (m_settings->mode == 0) {
-        return m_output;
-    }
-    if (IsDlgButtonChecked(IDC_CHECK_BINARY) == BST_CHECKED) {
-        return HexDump(m_decoded.data(), m_decoded.size());
-    }
-    const std::string_view text(reinterpret_cast<const char*>(m_decoded.data()),
-                                FindZeroByte(m_decoded.data(), m_decoded.size()));
-    return EndsInLoneLeadByte932(text) ? WithLoneLeadByteShown(text) : std::string(text);
 }

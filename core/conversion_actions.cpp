@@ -5,25 +5,43 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "core/base64.h"
 #include "core/conversion.h"
 #include "core/hexdump.h"
+#include "core/preview.h"
+#include "core/text_change.h"
+#include "toolkit/wait_cursor.h"
 #include "ui/main_dlg.h"
 #include "ui/window_text.h"
 
 // A multi-line edit box sends no EN_UPDATE for text set by the program; the flag keeps
 // it that way should one ever arrive. A lone lead byte at the end shows as "・", and the
 // box's text, not the bytes given, is what a conversion then reads.
-void CMainDlg::SetInputText(const char* text) {
+void CMainDlg::SetInputText(const char* text, bool preview) {
     // Cleared however the setting ends: a flag left set would ignore every later edit.
     struct Writing {
         explicit Writing(bool& flag) : m_flag(flag) { m_flag = true; }
         ~Writing() { m_flag = false; }
         bool& m_flag;
     } writing(m_writingInput);
-    SetWindowText932(GetDlgItem(IDC_EDIT_INPUT), text);
+    const HWND box = GetDlgItem(IDC_EDIT_INPUT);
+    SetWindowText932(box, text);
+    if (preview != m_inputPreviewed) {
+        // Grey, as a read-only box is drawn: the preview is no text to edit.
+        ::SendMessageA(box, EM_SETREADONLY, preview, 0);
+        m_inputPreviewed = preview;
+    }
+}
+
+// The user types or pastes over a loaded file's preview: the box, emptied and editable,
+// takes the edit, whose change notification then makes the box text the input.
+void CMainDlg::EndInputPreview() {
+    SetWindowTextA(g_appTitle.c_str());
+    m_inputFromFile = false;
+    SetInputText("");
 }
 
 void CMainDlg::ReadInputBox() {
@@ -73,7 +91,7 @@ void CMainDlg::DecodeInput() {
 
 void CMainDlg::ShowEncoded() {
     if (!m_outputBoxUnseen) {
-        m_outputBox.SetText(m_output);
+        m_outputBox.SetText(TextView(m_output, PreviewKind::kOutput).text);
     }
 }
 
@@ -81,21 +99,36 @@ void CMainDlg::ShowDecoded(bool asHexDump) {
     if (m_outputBoxUnseen) {
         return;
     }
-    if (asHexDump) {
-        // Into the last dump's storage: each keystroke of the decode mode makes a new one.
-        HexDump(m_decoded.data(), m_decoded.size(), m_hexDump);
-        m_outputBox.SetText(m_hexDump);
+    // The box shows the bytes up to the first zero.
+    const BoxView view = asHexDump
+                             ? DumpView(m_decoded.data(), m_decoded.size(), PreviewKind::kHexDump)
+                             : TextView(m_decoded.data(), m_decoded.size(), PreviewKind::kOutput);
+    m_outputBox.SetText(view.text);
+}
+
+std::string CMainDlg::WholeOutputText() {
+    std::string text;
+    if (m_settings->mode == 0) {
+        text = m_output;
+    } else if (IsDlgButtonChecked(IDC_CHECK_BINARY) == BST_CHECKED) {
+        text = HexDump(m_decoded.data(), m_decoded.size());
     } else {
-        // The box shows the bytes up to the first zero.
-        m_outputBox.SetText(
-            std::string_view(reinterpret_cast<const char*>(m_decoded.data()), m_decoded.size()));
+        text = TextUpToZero(m_decoded.data(), m_decoded.size());
     }
+    // As the box would show it: a lone lead byte at the end would take the zero with it.
+    return EndsInLoneLeadByte932(text) ? WithLoneLeadByteShown(text) : text;
 }
 
 // Every conversion the user starts comes through here (the start-up commands have their
 // own ending). One that runs out of memory part-way leaves no output rather than the last
 // one beside an input it does not belong to.
 void CMainDlg::ConvertInput() {
+    // A loaded file of more than a box shows takes a noticeable moment (a third of a
+    // second at 64 MiB); typing does not set the cursor on every key.
+    std::optional<tk::CWaitCursor> wait;
+    if (m_inputFromFile && m_input.size() > kPreviewBound) {
+        wait.emplace();
+    }
     try {
         if (m_settings->mode != 0) {
             DecodeInput();
@@ -144,7 +177,8 @@ LRESULT CMainDlg::OnBinaryCheck(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
 }
 
 LRESULT CMainDlg::OnInputUpdate(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
-    if (m_writingInput) {
+    // A read-only preview still notifies for Ctrl+A; its text is no input.
+    if (m_writingInput || m_inputPreviewed) {
         return 0;
     }
     if (m_inputFromFile) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 #include "core/conversion.h"
 #include "core/text_change.h"
@@ -35,6 +36,21 @@ bool KeyIsDown(int key) {
 bool IsPasteKey(UINT message, WPARAM wParam) {
     return message == WM_KEYDOWN && wParam == VK_INSERT && KeyIsDown(VK_SHIFT) &&
            !KeyIsDown(VK_MENU);
+}
+
+// A character that the box would insert (not Ctrl+A, Ctrl+C and other control keys), or
+// a paste.
+bool WouldInsert(UINT message, WPARAM wParam) {
+    return (message == WM_CHAR && (wParam >= 0x20 || wParam == '\r' || wParam == '\t')) ||
+           message == WM_PASTE || IsPasteKey(message, wParam);
+}
+
+bool IsReadOnly(HWND box) {
+    return (::GetWindowLongA(box, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+bool ClipboardFitsWhole(HWND box) {
+    return ClipboardTextLength() <= static_cast<size_t>(::SendMessageW(box, EM_GETLIMITTEXT, 0, 0));
 }
 
 bool PasteFits(HWND box) {
@@ -78,9 +94,17 @@ LRESULT CALLBACK CInputBox::Subclass(HWND box, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT CInputBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if ((message == WM_PASTE || IsPasteKey(message, wParam)) && !PasteFits(m_box)) {
+    const bool paste = message == WM_PASTE || IsPasteKey(message, wParam);
+    const bool overReadOnly =
+        m_onEditWhileReadOnly && WouldInsert(message, wParam) && IsReadOnly(m_box);
+    // Over a read-only text the paste replaces it all; one that is refused, or brings
+    // nothing, leaves it as it is.
+    if (paste && (overReadOnly ? !ClipboardFitsWhole(m_box) : !PasteFits(m_box))) {
         ::MessageBeep(MB_ICONWARNING);
         return 0;
+    }
+    if (overReadOnly && !(paste && ClipboardTextLength() == 0)) {
+        m_onEditWhileReadOnly();
     }
     if (message == WM_SETTEXT || message == EM_SETHANDLE) {
         m_textIsAscii = false;  // a whole new text, which no change notification announces

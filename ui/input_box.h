@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // The input box: a multi-line edit box whose text the program reads on every change.
@@ -15,6 +16,10 @@
 // Delete, a paste, a cut) and keeps it within one line is read back from that line alone,
 // while the box's change notification for that edit is being handled; every other change
 // is read whole.
+//
+// While the box is read-only (it shows a preview of a loaded file), a typed character or a
+// paste first calls the handler given to OnEditWhileReadOnly, which may make the box
+// editable; the box then takes the character or the paste as usual.
 class CInputBox {
 public:
     CInputBox() = default;
@@ -28,6 +33,10 @@ public:
     // The box's text in bytes of the ANSI code page. Called during the box's EN_UPDATE, it
     // may read only the line that the edit changed.
     const std::string& ReadText();
+
+    void OnEditWhileReadOnly(std::function<void()> handler) {
+        m_onEditWhileReadOnly = std::move(handler);
+    }
 
     // How many reads took one line only: for tests.
     size_t LineReads() const { return m_lineReads; }
@@ -56,4 +65,5 @@ private:
     std::u16string m_wide;           // the box's wide text, kept for the next whole read
     std::u16string m_line;           // the edited line, likewise
     size_t m_lineReads = 0;
+    std::function<void()> m_onEditWhileReadOnly;
 };

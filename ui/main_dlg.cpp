@@ -54,6 +54,7 @@ LRESULT CMainDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
     // the program's own limit keeps every conversion within seconds.
     ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_INPUT, EM_SETLIMITTEXT, kMaxInputText, 0);
     m_inputBox.Attach(GetDlgItem(IDC_EDIT_INPUT));
+    m_inputBox.OnEditWhileReadOnly([this] { EndInputPreview(); });
     m_outputBox.Attach(GetDlgItem(IDC_EDIT_OUTPUT));
     m_input.Release();
     m_decoded.Release();

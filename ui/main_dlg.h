@@ -41,8 +41,12 @@ public:
     void EncodeInput();
     void DecodeInput();
 
-    // Sets the input box's text without it counting as the user's edit.
-    void SetInputText(const char* text);
+    // Sets the input box's text without it counting as the user's edit. A preview of a
+    // loaded file is read-only until another text takes its place.
+    void SetInputText(const char* text, bool preview = false);
+    // The whole of what the output box shows, never cut to a preview: the encoded text,
+    // or the decoded bytes as the Binary check box shows them. For Copy output and c.
+    std::string WholeOutputText();
 
     // Makes the file the input: its bytes, its text or hex dump in the input box, its
     // path in the title. Converts nothing. True when the file was loaded. A missing file
@@ -104,10 +108,10 @@ private:
     void RunParsedCommands(const StartupOptions& options);
     bool TakeStartupInput(const StartupOptions& options);
     bool WriteStartupOutputs(const StartupOptions& options);
-    bool CopyOutputBoxText();
-    std::string OutputBoxText();
+    bool CopyWholeOutput();
     void ShowCommandLineError(const char* what);
 
+    void EndInputPreview();
     void SetAppIcons() const;
     void ReadInputBox();
     void ConvertInput();
@@ -119,12 +123,12 @@ private:
     bool m_startupCommandFailed = false;
     bool m_settingsSaved = false;
     bool m_closedByStartupCommands = false;
-    bool m_writingInput = false;  // the program, not the user, is changing the input box
-    COutputBox m_outputBox;       // every text of the output box goes through it
+    bool m_writingInput = false;    // the program, not the user, is changing the input box
+    bool m_inputPreviewed = false;  // the input box shows a loaded file's preview, read-only
+    COutputBox m_outputBox;         // every text of the output box goes through it
     // Start-up commands that destroy the window before it is first shown leave a box
     // that nothing reads empty: a file loaded as input is not shown, the output not set.
     bool m_inputBoxUnseen = false;
     bool m_outputBoxUnseen = false;
     std::string m_decodeText;  // the last text decoded, without line breaks, kept for the next
-    std::string m_hexDump;     // the last hex dump shown, kept for the next one
 };

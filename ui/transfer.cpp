@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/hexdump.h"
+#include "core/preview.h"
 #include "settings/codepage.h"
 #include "toolkit/file_dialog.h"
 #include "toolkit/wait_cursor.h"
@@ -51,30 +52,28 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path) {
         m_input.Release();
         return LoadOutcome::kMissing;
     }
-    // An input box that nobody will see takes neither text nor dump, nor bounds the file.
-    const bool shown = !m_inputBoxUnseen;
     ByteBuffer bytes;
-    if (!ReadWholeFile(path, shown ? kMaxInputText : kMaxUnshownFile, &bytes)) {
+    if (!ReadWholeFile(path, kMaxLoadedFile, &bytes)) {
         return LoadOutcome::kRefused;
     }
+    // An input box that nobody will see takes neither text nor dump.
+    const bool shown = !m_inputBoxUnseen;
     std::wstring title;
-    std::string dump;
-    const bool binary = shown && IsBinary(bytes.data(), bytes.size());
-    if (binary && HexDumpLength(bytes.size()) > kMaxInputText) {
-        return LoadOutcome::kRefused;
-    }
+    BoxView view;
     try {
         title = path + L" - " + ToWide(g_appTitle, kAnsiCodePage);
-        if (binary) {
-            dump = HexDump(bytes.data(), bytes.size());
+        if (shown) {
+            // A text file shows up to its first zero byte, which ends the bytes in any case.
+            view = IsBinary(bytes.data(), bytes.size())
+                       ? DumpView(bytes.data(), bytes.size(), PreviewKind::kInputFile)
+                       : TextView(bytes.data(), bytes.size(), PreviewKind::kInputFile);
         }
     } catch (const std::bad_alloc&) {
         return LoadOutcome::kRefused;
     }
     SetTitle(title);
     if (shown) {
-        // A text file shows up to its first zero byte, which ends the bytes in any case.
-        SetInputText(binary ? dump.c_str() : reinterpret_cast<const char*>(bytes.data()));
+        SetInputText(view.text.c_str(), view.preview);
     }
     m_input = std::move(bytes);
     m_inputFromFile = true;  // only now: setting the box must not end the file input
@@ -94,6 +93,14 @@ bool CMainDlg::LoadFile(const std::wstring& path) {
 void CMainDlg::LoadFileAndConvert(const std::wstring& path) {
     if (LoadInputFile(path) == LoadOutcome::kRefused) {
         ::MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    // A large file's conversion takes a message of its own, the command of the mode's
+    // radio button: the window answers and draws the input in between, and the user's
+    // input, which comes after posted messages, finds the conversion done.
+    if (m_inputPreviewed) {
+        const WORD radio = m_settings->mode != 0 ? IDC_RADIO_DECODE : IDC_RADIO_ENCODE;
+        PostMessageA(WM_COMMAND, MAKEWPARAM(radio, 0), 0);
         return;
     }
     ConvertInput();
@@ -153,6 +160,11 @@ LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
         ::MessageBeep(MB_ICONWARNING);
         return 0;
     }
+    // A preview is no text of the user's to go on with: the file stays the input.
+    if (text.empty() && m_inputPreviewed) {
+        ::MessageBeep(MB_ICONWARNING);
+        return 0;
+    }
     m_inputFromFile = false;
     if (!text.empty()) {
         SetInputText(text.c_str());
@@ -164,7 +176,8 @@ LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
 LRESULT CMainDlg::OnCopyOutput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
     const tk::CWaitCursor wait;
     try {
-        SetClipboardText(GetControlText(GetDlgItem(IDC_EDIT_OUTPUT)), m_hWnd);
+        // The whole output from memory: the box may show only its beginning.
+        SetClipboardText(WholeOutputText(), m_hWnd);
     } catch (const std::bad_alloc&) {
         ::MessageBeep(MB_ICONWARNING);  // the clipboard keeps what it held
     }

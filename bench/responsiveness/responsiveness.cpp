@@ -21,6 +21,9 @@
 //   responsiveness --files      (the files only)
 //   responsiveness --typing     (the typing sizes only, no files)
 //   responsiveness --file-limit (grows each kind of file until the program refuses it)
+//   responsiveness --large      (files of 1, 5, 16 and 64 MiB dropped: until ready, the
+//                                longest stretch without an answer, and the ratio to the
+//                                same work without the program's window)
 //   responsiveness --lead-run   (one keystroke that changes the pairing of a long run of
 //                                lead-byte values in the output: 256 KiB and 1 MiB)
 // QUORVEL_EXE names another build of the program to measure.
@@ -29,10 +32,13 @@
 #include "core/base64.h"
 #include "core/conversion.h"
 #include "core/hexdump.h"
+#include "core/preview.h"
 #include "res/resource.h"
 #include "settings/app_settings.h"
 #include "ui/input_limits.h"
+#include "tests/support/binary_bytes.h"
 #include "tests/support/win_handle.h"
+#include "ui/file_io.h"
 #include "ui/output_box.h"
 
 #include <psapi.h>
@@ -495,15 +501,8 @@ int MeasureLeadRuns(bool quick) {
 
 // ---- Files dropped on the window -----------------------------------------------------------
 
-// Bytes of every value, zeros included, as a program's binary file has them.
 std::string BinaryBytes(size_t size) {
-    std::string bytes(size, '\0');
-    uint32_t state = 54321;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 23);
-    }
-    return bytes;
+    return testing_support::BinaryBytes(size);
 }
 
 std::string EncodedPlainText(size_t size) {
@@ -589,14 +588,8 @@ int MeasureFiles(bool quick) {
     PrintFileHeader();
     int failures = 0;
     for (const FileKind& kind : kFileKinds) {
-        // A binary file's hex dump is 4.4 times its size: the largest one that the input
-        // box takes is measured too.
-        const bool binaryFile = kind.make == BinaryBytes;
-        for (size_t size : {size_t{1} << 20, size_t{4} << 20, size_t{16} << 20, size_t{0}}) {
-            if (size == 0) {
-                size = binaryFile ? (kMaxInputText - 71) / 70 * 16 + 15 : 0;
-            }
-            if (size == 0 || (quick && size > (1u << 20))) {
+        for (size_t size : {size_t{1} << 20, size_t{4} << 20, size_t{16} << 20}) {
+            if (quick && size > (1u << 20)) {
                 continue;
             }
             const FileResult r = MeasureFileLoad(kind, size);
@@ -626,9 +619,140 @@ int ProbeFileLimit() {
     return 0;
 }
 
+// ---- Large files: drop to ready, and the window's longest silence ------------------------
+
+// The same file read and converted in this process, as the program does it, and the
+// previews it shows set into edit boxes of its style: what the drop cannot do faster.
+double PeerMs(const std::string& path, bool decode, EditBoxes* boxes) {
+    const double start = NowMs();
+    ByteBuffer bytes;
+    if (!ReadWholeFile(path, kMaxLoadedFile, &bytes)) {
+        return -1;
+    }
+    const bool binaryFile = IsBinary(bytes.data(), bytes.size());
+    const BoxView input = binaryFile
+                              ? DumpView(bytes.data(), bytes.size(), PreviewKind::kInputFile)
+                              : TextView(bytes.data(), bytes.size(), PreviewKind::kInputFile);
+    BoxView output;
+    if (decode) {
+        std::string text;
+        TextWithoutLineBreaks(bytes.data(), bytes.size(), text);
+        ByteBuffer decoded;
+        decoded.MakeRoom(Base64Decode(nullptr, text, kDefaultAlphabet));
+        decoded.SetSize(Base64Decode(decoded.data(), text, kDefaultAlphabet));
+        output = IsBinary(decoded.data(), decoded.size())
+                     ? DumpView(decoded.data(), decoded.size(), PreviewKind::kHexDump)
+                     : TextView(decoded.data(), decoded.size(), PreviewKind::kOutput);
+    } else {
+        std::string encoded;
+        Base64Encode(bytes.data(), bytes.size(), kDefaultAlphabet, encoded);
+        WrapLinesInPlace(encoded, 76);
+        output = TextView(encoded, PreviewKind::kOutput);
+    }
+    SetWindowTextA(boxes->Input(), input.text.c_str());
+    SetWindowTextA(boxes->Output(), output.text.c_str());
+    return NowMs() - start;
+}
+
+const FileKind kLargeKinds[] = {
+    {"encode", IDC_RADIO_ENCODE, "binary", BinaryBytes},
+    {"encode", IDC_RADIO_ENCODE, "text", PlainText},
+    {"decode", IDC_RADIO_DECODE, "b64 bin", EncodedBinary},
+    {"decode", IDC_RADIO_DECODE, "b64 text", EncodedPlainText},
+};
+
+struct LargeRun {
+    bool loaded = false;
+    double readyMs = 0, silentMs = 0;
+    double switchMs = 0, switchSilentMs = 0;
+    double copyMs = 0, copySilentMs = 0;
+};
+
+// One drop of the file on a fresh window, a switch to the other mode and back, and Copy
+// output, each watched for the window's answers.
+LargeRun MeasureLargeDrop(const FileKind& kind, const std::string& path) {
+    LargeRun run;
+    gui::QuorvelProcess app;
+    if (!app.WaitUntilReady()) {
+        std::fprintf(stderr, "responsiveness: quorvel.exe did not come up\n");
+        return run;
+    }
+    gui::Click(app.Control(kind.radio));
+    gui::AnswerWatch watch(app.Dialog());
+    run.readyMs = TimeMs([&] {
+        run.loaded = gui::DropFiles(app.Dialog(), {path}, 600000) &&
+                     gui::WaitUntilIdle(app.Dialog(), 600000);
+    });
+    run.silentMs = watch.Stop();
+    run.loaded =
+        run.loaded && gui::GetText(app.Dialog()).find("large file.bin") != std::string::npos;
+    gui::AnswerWatch switchWatch(app.Dialog());
+    run.switchMs = TimeMs([&] {
+        const bool decode = kind.radio == IDC_RADIO_DECODE;
+        gui::Click(app.Control(decode ? IDC_RADIO_ENCODE : IDC_RADIO_DECODE));
+        gui::Click(app.Control(kind.radio));
+    });
+    run.switchSilentMs = switchWatch.Stop();
+    gui::AnswerWatch copyWatch(app.Dialog());
+    run.copyMs = TimeMs([&] { gui::Click(app.Control(IDC_BUTTON_COPY)); });
+    run.copySilentMs = copyWatch.Stop();
+    return run;
+}
+
+int MeasureLargeFiles() {
+    std::printf("%-6s %-8s %4s | %8s %8s %8s %6s | %8s %8s %8s %8s | %s\n", "mode", "file", "MiB",
+                "ready", "silent", "peer", "ratio", "switch", "silent", "copy", "silent", "result");
+    EditBoxes boxes;
+    int failures = 0;
+    for (const FileKind& kind : kLargeKinds) {
+        for (const size_t mib : {1, 5, 16, 64}) {
+            gui::TempFolder folder;
+            const std::string path = folder.FilePath("large file.bin");
+            std::string bytes = kind.make(mib << 20);
+            bytes.resize(std::min<size_t>(bytes.size(), kMaxLoadedFile));
+            if (!gui::WriteFileBytes(path, bytes)) {
+                std::fprintf(stderr, "responsiveness: cannot write %s\n", path.c_str());
+                return 1;
+            }
+            bytes = std::string();
+            const bool decode = kind.radio == IDC_RADIO_DECODE;
+            // Each twice: the faster time counts (the first read of a fresh file is a cold
+            // one, and the machine may be busy), the longer silence.
+            const double peer =
+                std::min(PeerMs(path, decode, &boxes), PeerMs(path, decode, &boxes));
+            const LargeRun first = MeasureLargeDrop(kind, path);
+            const LargeRun second = MeasureLargeDrop(kind, path);
+            const bool loaded = first.loaded && second.loaded;
+            failures += loaded ? 0 : 1;
+            const double ready = std::min(first.readyMs, second.readyMs);
+            std::printf("%-6s %-8s %4zu | %8.0f %8.0f %8.0f %6.2f | %8.0f %8.0f %8.0f %8.0f | %s\n",
+                        kind.mode, kind.name, mib, ready, std::max(first.silentMs, second.silentMs),
+                        peer, ready / peer, std::min(first.switchMs, second.switchMs),
+                        std::max(first.switchSilentMs, second.switchSilentMs),
+                        std::min(first.copyMs, second.copyMs),
+                        std::max(first.copySilentMs, second.copySilentMs),
+                        loaded ? "ready" : "FAILED");
+            std::fflush(stdout);
+        }
+    }
+    std::printf(
+        "ready = WM_DROPFILES until the window has handled everything the drop started;\n"
+        "silent = the longest wait for the window's answer meanwhile (WM_NULL sent from\n"
+        "another thread every 2 ms); peer = the same file read, converted and its previews\n"
+        "set into edit boxes in this process; ratio = ready / peer (the target: 2 or less);\n"
+        "switch = a click on the other mode's radio button and one back, each converting\n"
+        "the whole file; copy = the Copy output button (the whole output to the clipboard);\n"
+        "each with the longest wait for an answer meanwhile. Times in ms: the faster of two\n"
+        "runs, the longer silence of the two.\n");
+    return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--large") == 0) {
+        return MeasureLargeFiles() == 0 ? 0 : 1;
+    }
     if (argc > 1 && std::strcmp(argv[1], "--file-limit") == 0) {
         return ProbeFileLimit();
     }

@@ -108,7 +108,7 @@ int Stages(int runs, bool encode, const std::string& file, const std::string& ou
     ByteBuffer input;
     bool ok = true;
     const double readMs = Best(runs, [&] {
-        ok = ReadWholeFile(file, kMaxUnshownFile, &input) && ok;
+        ok = ReadWholeFile(file, kMaxLoadedFile, &input) && ok;
         IsBinary(input.data(), input.size());
     });
     std::string encoded;

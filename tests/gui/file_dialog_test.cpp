@@ -2,19 +2,33 @@
 // the dialog is found, the path entered and confirmed, and the save dialog's create and
 // overwrite questions answered.
 #include "tests/gui/quorvel_driver.h"
+#include "tests/gui/other_clipboard.h"
 #include "tests/gui/wide_files.h"
 
 #include "res/resource.h"
+#include "tests/support/binary_bytes.h"
 #include "tests/support/hex.h"
+#include "tests/support/reference_codec.h"
+#include "tests/support/same_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
 namespace {
+
+constexpr const char* kStandardAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+// A box never shows much more than this at once (the beginning and a note).
+constexpr size_t kMostShown = (64 << 10) + 400;
+// A window that does not answer for this long has frozen; without previews, files of
+// these sizes froze it for ten seconds and more.
+constexpr DWORD kAnswerPatienceMs = 5000;
 
 constexpr int kFileNameBox = 0x47C;  // cmb13: the Explorer-style dialog's file name box
 
@@ -24,6 +38,68 @@ HWND OtherDialog(DWORD threadId, std::initializer_list<HWND> except) {
         return std::find(except.begin(), except.end(), window) == except.end() &&
                IsWindowVisible(window) && gui::ClassName(window) == "#32770";
     });
+}
+
+// Numbered lines of ASCII text.
+std::string TextLines(size_t size) {
+    std::string text;
+    text.reserve(size + 80);
+    for (size_t line = 0; text.size() < size; ++line) {
+        text += "line " + std::to_string(line) + " of a large text file, long enough to wrap\r\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+// Base64 by the reference codec, cut every 76 characters with CR LF as the program does.
+std::string Reference76(const std::string& bytes) {
+    const std::string text =
+        reference::Base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                static_cast<uint32_t>(bytes.size()), kStandardAlphabet);
+    std::string wrapped;
+    wrapped.reserve(text.size() + text.size() / 38 + 2);
+    for (size_t at = 0; at < text.size(); at += 76) {
+        wrapped.append(text, at, 76);
+        wrapped += "\r\n";
+    }
+    return wrapped;
+}
+
+std::string ReferenceDump(const std::string& bytes) {
+    return reference::HexDump(reinterpret_cast<const unsigned char*>(bytes.data()),
+                              static_cast<uint32_t>(bytes.size()));
+}
+
+bool IsReadOnly(HWND box) {
+    return (GetWindowLongA(box, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+// The hexadecimal pairs of a dump's lines: the character column's bytes from 80 on pair
+// up in code page 932 and come back from the box as other characters.
+std::string HexColumns(const std::string& dump, size_t lines) {
+    std::string pairs;
+    for (size_t line = 0; line < lines && line * 70 + 48 <= dump.size(); ++line) {
+        pairs += dump.substr(line * 70, 48) + "\n";
+    }
+    return pairs;
+}
+
+// A box's text is the beginning of `whole` (at least `atLeast` bytes of it; of a dump, the
+// pairs of that many bytes' lines), no more than a box shows at once, and a note after it.
+::testing::AssertionResult ShowsTheBeginningOf(const std::string& shown, const std::string& whole,
+                                               size_t atLeast, bool dump = false) {
+    if (shown.size() > kMostShown || shown.size() < atLeast) {
+        return ::testing::AssertionFailure() << "shows " << shown.size() << " bytes";
+    }
+    const bool same = dump ? HexColumns(shown, atLeast / 70) == HexColumns(whole, atLeast / 70)
+                           : shown.compare(0, atLeast, whole, 0, atLeast) == 0;
+    if (!same) {
+        return ::testing::AssertionFailure() << "not the beginning: " << Hex(shown.substr(0, 80));
+    }
+    if (shown.find("\r\n---- ", atLeast - 2) == std::string::npos) {
+        return ::testing::AssertionFailure() << "no note after the beginning";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 class FileDialogTest : public ::testing::Test {
@@ -129,6 +205,31 @@ protected:
         ASSERT_TRUE(WaitUntilGone(question));
     }
 
+    // Runs the step while another thread asks the window for answers: it must answer
+    // throughout, and has handled what the step started when this returns.
+    void AnsweringThroughout(const char* what, const std::function<void()>& step) {
+        gui::AnswerWatch watch(app_->Dialog(), kAnswerPatienceMs);
+        step();
+        EXPECT_TRUE(gui::WaitUntilIdle(app_->Dialog(), 120000)) << what;
+        const double longest = watch.Stop();
+        EXPECT_FALSE(watch.MissedAnAnswer()) << what << ": no answer for " << longest << " ms";
+    }
+    // Copy output, and what the clipboard then holds.
+    std::string CopiedOutput() {
+        gui::PutClipboardTextToStay("before");
+        gui::Click(app_->Control(IDC_BUTTON_COPY));
+        EXPECT_TRUE(gui::WaitUntilIdle(app_->Dialog(), 120000));
+        return gui::ClipboardText();
+    }
+    std::string SavedOutput(const std::string& name) {
+        const std::string path = folder_.FilePath(name);
+        SaveThroughDialog(std::wstring(path.begin(), path.end()));
+        std::string saved;
+        EXPECT_TRUE(gui::ReadFileBytes(path, &saved)) << "nothing saved";
+        DeleteFileA(path.c_str());
+        return saved;
+    }
+
     // Ends after the program: a file dialog makes the chosen folder the program's current
     // one, which cannot be removed while the program runs.
     gui::WideFolder wideFolder_;
@@ -146,6 +247,7 @@ TEST_F(FileDialogTest, LoadOpensTheChosenFileAndConvertsIt) {
     ASSERT_TRUE(gui::WaitUntilIdle(app_->Dialog()));
     EXPECT_EQ(gui::GetText(app_->Dialog()), path + " - Quorvel v1.10");
     EXPECT_EQ(gui::GetText(app_->Control(IDC_EDIT_INPUT)), "Hello");
+    EXPECT_FALSE(IsReadOnly(app_->Control(IDC_EDIT_INPUT))) << "a small file's text is editable";
     EXPECT_EQ(gui::GetText(app_->Control(IDC_EDIT_OUTPUT)), "SGVsbG8=\r\n");
 }
 
@@ -274,6 +376,63 @@ TEST_F(FileDialogTest, ALongJapanesePathIsLoadedAndSavedThroughTheDialogs) {
     std::string saved;
     EXPECT_TRUE(gui::ReadWide(out, &saved)) << "nothing saved";
     EXPECT_EQ(saved, "SGVsbG8=\r\n");
+}
+
+// ---- Large files -----------------------------------------------------------------------
+
+// Far more than a box draws at once: the window answers throughout, the boxes show the
+// beginning and a note, and Save and Copy output give the whole result.
+TEST_F(FileDialogTest, LargeFilesDroppedInEncodeModeAreSavedAndCopiedWhole) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"photo 5 MiB.jpg", testing_support::BinaryBytes(size_t{5} << 20)},
+        {"document 48 MiB.pdf", testing_support::BinaryBytes(size_t{48} << 20)},
+        {"text 3 MiB.txt", TextLines(size_t{3} << 20)},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string path = folder_.FilePath(file.name);
+        ASSERT_TRUE(gui::WriteFileBytes(path, file.bytes));
+        const std::string expected = Reference76(file.bytes);
+        AnsweringThroughout("drop", [&] { EXPECT_TRUE(gui::DropFiles(app_->Dialog(), {path})); });
+        EXPECT_EQ(gui::GetText(app_->Dialog()), path + " - Quorvel v1.10");
+        const HWND input = app_->Control(IDC_EDIT_INPUT);
+        EXPECT_TRUE(IsReadOnly(input));
+        const bool binary = file.bytes.find('\0') != std::string::npos;
+        const std::string beginning = file.bytes.substr(0, 16 * 256);
+        EXPECT_TRUE(ShowsTheBeginningOf(
+            gui::GetText(input), binary ? ReferenceDump(beginning) : beginning, 4096, binary));
+        EXPECT_TRUE(
+            ShowsTheBeginningOf(gui::GetText(app_->Control(IDC_EDIT_OUTPUT)), expected, 76 * 100));
+        EXPECT_TRUE(SameBytes(expected, SavedOutput("saved.b64")));
+        EXPECT_TRUE(SameBytes(expected, CopiedOutput()));
+        DeleteFileA(path.c_str());
+    }
+}
+
+TEST_F(FileDialogTest, TheBase64OfALargeBinaryFileLoadedInDecodeModeGivesItsExactBytes) {
+    const std::string bytes = testing_support::BinaryBytes(size_t{20} << 20);
+    const std::string path = folder_.FilePath("large.b64");
+    ASSERT_TRUE(gui::WriteFileBytes(path, Reference76(bytes)));
+    gui::Click(app_->Control(IDC_RADIO_DECODE));
+    AnsweringThroughout("load", [&] {
+        ASSERT_NO_FATAL_FAILURE(LoadThroughDialog(std::wstring(path.begin(), path.end())));
+    });
+    EXPECT_TRUE(gui::IsChecked(app_->Control(IDC_CHECK_BINARY)));
+    const std::string dump = ReferenceDump(bytes);
+    EXPECT_TRUE(
+        ShowsTheBeginningOf(gui::GetText(app_->Control(IDC_EDIT_OUTPUT)), dump, 70 * 100, true));
+    EXPECT_TRUE(SameBytes(bytes, SavedOutput("saved.bin")));
+    EXPECT_TRUE(SameBytes(dump, CopiedOutput())) << "the whole dump";
+
+    // The other view and the other mode convert the whole data again, answering throughout.
+    AnsweringThroughout("text view", [&] { gui::Click(app_->Control(IDC_CHECK_BINARY)); });
+    EXPECT_FALSE(gui::IsChecked(app_->Control(IDC_CHECK_BINARY)));
+    AnsweringThroughout("encode mode", [&] { gui::Click(app_->Control(IDC_RADIO_ENCODE)); });
+    AnsweringThroughout("decode mode", [&] { gui::Click(app_->Control(IDC_RADIO_DECODE)); });
+    EXPECT_TRUE(SameBytes(bytes, SavedOutput("again.bin")));
 }
 
 }  // namespace

@@ -396,6 +396,41 @@ bool WaitUntilIdle(HWND window, DWORD timeoutMs) {
         timeoutMs);
 }
 
+AnswerWatch::AnswerWatch(HWND window, DWORD patienceMs)
+    : window_(window), patienceMs_(patienceMs), thread_([this] { Run(); }) {}
+
+AnswerWatch::~AnswerWatch() {
+    Stop();
+}
+
+double AnswerWatch::Stop() {
+    stop_ = true;
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    return longestMs_;
+}
+
+void AnswerWatch::Run() {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    while (!stop_) {
+        LARGE_INTEGER start;
+        LARGE_INTEGER end;
+        QueryPerformanceCounter(&start);
+        DWORD_PTR result = 0;
+        const bool answered =
+            SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, patienceMs_, &result) != 0;
+        QueryPerformanceCounter(&end);
+        if (!answered && IsWindow(window_)) {
+            missed_ = true;
+        }
+        longestMs_ =
+            std::max(longestMs_, (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
+        Sleep(2);  // a few answers a stretch are enough; the program's own work goes first
+    }
+}
+
 namespace {
 
 bool PlaceDrop(HWND window, const std::vector<char>& block, DWORD timeoutMs);

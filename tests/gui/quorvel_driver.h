@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <optional>
 #include <functional>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +151,32 @@ bool DropFiles(HWND window, const std::vector<std::wstring>& paths, DWORD timeou
 // Returns once the program's thread has handled everything queued before: a message
 // posted now is handled after those, and the sent one that follows only after it.
 bool WaitUntilIdle(HWND window, DWORD timeoutMs = kDefaultTimeoutMs);
+
+// Asks a window for an answer (WM_NULL, SendMessageTimeout) again and again from a thread
+// of its own while the object lives: the longest wait for one is the longest stretch in
+// which the window did not answer, and a wait that reached `patienceMs` counts as none.
+class AnswerWatch {
+public:
+    explicit AnswerWatch(HWND window, DWORD patienceMs = 120000);
+    AnswerWatch(const AnswerWatch&) = delete;
+    AnswerWatch& operator=(const AnswerWatch&) = delete;
+    ~AnswerWatch();
+
+    // Ends the watch (once); the longest wait in milliseconds.
+    double Stop();
+    // Whether some wait ran out without an answer.
+    bool MissedAnAnswer() const { return missed_; }
+
+private:
+    void Run();
+
+    HWND window_;
+    DWORD patienceMs_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> missed_{false};
+    double longestMs_ = 0;
+    std::thread thread_;
+};
 
 // A control of one of the program's dialog templates, as a test expects to find it.
 struct TemplateControl {

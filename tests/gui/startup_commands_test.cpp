@@ -522,6 +522,30 @@ TEST_F(StartupFilesTest, ClosingConvertsAFileTooLargeForTheInputBox) {
     EXPECT_TRUE(Read(out) == Encoded(bytes)) << "the output differs";
 }
 
+// Named alone on the command line, a file of several MiB opens with the beginning of its
+// dump and of its encoding in the boxes, read-only; c copies the whole output.
+TEST_F(StartupFilesTest, ALargeFileOpensAsAPreviewAndCopiesWhole) {
+    const std::string bytes = EveryByteValue(6 * 4096);  // 6 MiB
+    const std::string in = Write("large.bin", bytes);
+    const std::string expected = Wrapped(Encoded(bytes), 76);
+    ASSERT_NO_FATAL_FAILURE(Open(Quoted(in)));
+    ASSERT_TRUE(gui::WaitUntilIdle(app_->Dialog(), 60000));
+    EXPECT_EQ(Title(), in + " - Quorvel v1.10");
+    EXPECT_NE(GetWindowLongA(app_->Control(IDC_EDIT_INPUT), GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_EQ(
+        Input().compare(0, 70,
+                        reference::HexDump(reinterpret_cast<const unsigned char*>(bytes.data()), 16)
+                            .substr(0, 70)),
+        0);
+    const std::string output = Output();
+    EXPECT_LT(output.size(), size_t{66000});
+    EXPECT_EQ(output.compare(0, 78 * 800, expected, 0, 78 * 800), 0) << "the beginning";
+    app_.reset();
+
+    EXPECT_EQ(RunToEnd("-i:" + Quoted(in) + " -e -s:76 -c -q"), 0u);
+    EXPECT_TRUE(ClipboardText() == expected) << "not the whole output";
+}
+
 TEST_F(StartupFilesTest, ALoadedBinaryFileShowsItsHexDumpWhenTheWindowOpens) {
     // Single-byte characters only, so that the box shows the dump's bytes unchanged.
     const std::string bytes = EveryByteValue(1).substr(0, 128);

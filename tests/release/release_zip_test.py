@@ -139,7 +139,7 @@ class UserGuide(unittest.TestCase):
 
     def test_says_where_the_settings_are_kept_and_the_size_limits(self):
         self.assertIn("quorvel.ini", self.sections["インストールとアンインストール"])
-        self.assertEqual(set(self.limits), {"input-box", "binary-file", "unshown-file"})
+        self.assertEqual(set(self.limits), {"input-box", "file", "preview"})
         for name, value in self.limits.items():
             self.assertIn("{:,}".format(value), self.sections["制限"], name)
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/preview.h"
 #include "settings/ini_file.h"
 #include "tests/support/clipboard_text.h"
 #include "tests/support/hex.h"
@@ -162,7 +163,9 @@ TEST_F(MainDlgMemoryTest, AConversionWithoutMemoryLeavesNoOutputAndTheNextOneWor
 
         Type('Q');
         const std::string input = WindowText(Item(IDC_EDIT_INPUT));
-        EXPECT_TRUE(SameBytes(Converted(input), Output())) << c.name;
+        const std::string converted = Converted(input);
+        EXPECT_TRUE(SameBytes(converted, m_dialog.WholeOutputText())) << c.name;
+        EXPECT_TRUE(SameBytes(PreviewText(converted, PreviewKind::kOutput), Output())) << c.name;
     }
 }
 

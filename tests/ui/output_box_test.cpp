@@ -14,6 +14,7 @@
 
 #include "core/base64.h"
 #include "core/hexdump.h"
+#include "core/preview.h"
 #include "tests/support/clipboard_text.h"
 #include "tests/ui/message_pump.h"
 #include "tests/support/hex.h"
@@ -274,7 +275,22 @@ protected:
     }
 
     // What the output box shows after converting the input box's text from scratch.
-    std::string FullConversion() const {
+    // The reference conversion of the input box's text as the output box shows it: whole,
+    // or, where that is too large to draw at once, its beginning and a note; the whole
+    // output then goes to `whole`, else that is left alone.
+    std::string ShownConversion(std::string* whole) const {
+        std::string full = FullConversion(whole);
+        if (m_settings.mode != 0 && Checked(IDC_CHECK_BINARY)) {
+            return full;
+        }
+        if (full.size() > kPreviewBound) {
+            *whole = full;
+            return PreviewText(full, PreviewKind::kOutput);
+        }
+        return full;
+    }
+
+    std::string FullConversion(std::string* wholeDump) const {
         const std::string input = BoxText(Input());
         const char* alphabet = m_settings.chars.c_str();
         if (m_settings.mode == 0) {
@@ -294,7 +310,15 @@ protected:
         std::vector<unsigned char> decoded(reference::Base64Decode(nullptr, text, alphabet) + 1);
         const uint32_t size = reference::Base64Decode(decoded.data(), text, alphabet);
         if (Checked(IDC_CHECK_BINARY)) {
-            return reference::HexDump(decoded.data(), size);
+            const std::string dump = reference::HexDump(decoded.data(), size);
+            if (dump.size() <= kPreviewBound) {
+                return dump;
+            }
+            // Whole lines of the dump's beginning, then the note.
+            const uint32_t shown = HexDumpPreviewBytes(kPreviewBound);
+            *wholeDump = dump;
+            return dump.substr(0, shown / 16 * 70) +
+                   PreviewNote(PreviewKind::kHexDump, shown, size).substr(2);
         }
         return std::string(reinterpret_cast<const char*>(decoded.data()),
                            std::find(decoded.begin(), decoded.begin() + size, 0) - decoded.begin());
@@ -420,7 +444,12 @@ TEST_F(OutputBoxDifferentialTest, RandomEditsLeaveTheOutputAsAFullConversionWoul
             ::SendMessageA(Input(), WM_CHAR, 0x1A, 1);  // Ctrl+Z
             log = "undo";
         }
-        const std::string expected = FullConversion();
+        std::string whole;
+        const std::string expected = ShownConversion(&whole);
+        // Copy output takes the whole output, which the box shows only the beginning of.
+        ASSERT_TRUE(
+            SameBytes(Displayable(whole.empty() ? expected : whole), m_dialog.WholeOutputText()))
+            << "step " << step << ": " << log << ", mode " << m_settings.mode;
         // A lead byte typed alone waits for its trail, and a disabled check box takes no
         // click: nothing changed, nothing converted.
         const bool clicked = action < 17 || (action < 22 && m_settings.mode != 0);

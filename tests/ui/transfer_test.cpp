@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/hexdump.h"
+#include "core/preview.h"
 #include "settings/ini_file.h"
 #include "tests/gui/quorvel_driver.h"
 #include "tests/gui/other_clipboard.h"
@@ -350,11 +351,11 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
     const std::string folder = m_folder.FilePath("a folder");
     ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
     const std::string locked = WriteFile("locked.txt", "secret");
-    // Larger than the input box takes, and larger than 4 GiB: sparse, so quick.
+    // Larger than a loaded file may be, and larger than 4 GiB: sparse, so quick.
     const std::string tooLarge = m_folder.FilePath("too large.bin");
     const std::string beyond4GiB = m_folder.FilePath("beyond 4 GiB.bin");
-    const std::pair<std::string, LONGLONG> sparseFiles[] = {{tooLarge, LONGLONG{kMaxInputText} + 1},
-                                                            {beyond4GiB, (LONGLONG{1} << 32) + 2}};
+    const std::pair<std::string, LONGLONG> sparseFiles[] = {
+        {tooLarge, LONGLONG{kMaxLoadedFile} + 1}, {beyond4GiB, (LONGLONG{1} << 32) + 2}};
     for (const auto& [path, size] : sparseFiles) {
         HANDLE file =
             ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -365,8 +366,6 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
         ASSERT_TRUE(::SetEndOfFile(file));
         ::CloseHandle(file);
     }
-    // A binary file of less than the limit whose hex dump would be longer than it.
-    const std::string dumpTooLong = WriteFile("dump too long.bin", std::string(1u << 20, '\0'));
     HANDLE lock =
         ::CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
@@ -384,7 +383,7 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
         }
         m_dialog.EncodeInput();
         const Snapshot before = Take();
-        for (const std::string& path : {folder, locked, tooLarge, beyond4GiB, dumpTooLong}) {
+        for (const std::string& path : {folder, locked, tooLarge, beyond4GiB}) {
             const std::string what = path + " after " + start.name;
             EXPECT_FALSE(m_dialog.LoadFile(Wide(path))) << what;
             ExpectUnchanged(before, what);
@@ -517,15 +516,98 @@ TEST_F(TransferTest, SetClipboardTextWithoutMemoryLeavesTheClipboardAndClosesIt)
     EXPECT_TRUE(ClipboardIsFree());
 }
 
-TEST_F(TransferTest, ABinaryFileIsRefusedExactlyWhenItsHexDumpExceedsTheLimit) {
+// Up to the preview bound a loaded file shows its whole text or dump, editable, as ever;
+// beyond it, the beginning and a note, read-only. Either way the conversion takes the
+// whole file: a large one in the message that the drop posts.
+TEST_F(TransferTest, AFileBeyondThePreviewBoundShowsItsBeginningReadOnlyAndConvertsWhole) {
     uint32_t largest = 0;  // the largest binary file whose dump fits
-    while (HexDumpLength(largest + 1) <= kMaxInputText) {
+    while (HexDumpLength(largest + 1) <= kPreviewBound) {
         ++largest;
     }
-    EXPECT_EQ(HexDumpLength(largest), Dump(std::string(largest, '\0')).size());
-    const std::string path = WriteFile("just too long.bin", std::string(largest + 1, '\0'));
-    EXPECT_FALSE(m_dialog.LoadFile(Wide(path)));
+    std::string text;
+    for (int line = 0; text.size() <= kPreviewBound; ++line) {
+        text += "line " + std::to_string(line) + "\r\n";
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool preview;
+    } cases[] = {
+        {"dump that fits.bin", std::string(largest, '\0'), false},
+        {"dump beyond.bin", std::string(largest + 1, '\0'), true},
+        {"text that fits.txt", text.substr(0, kPreviewBound), false},
+        {"text beyond.txt", text, true},
+    };
+    const HWND box = Item(IDC_EDIT_INPUT);
+    for (const auto& c : cases) {
+        const std::string path = WriteFile(c.name, c.bytes);
+        Drop({path});
+        Pump();  // the posted conversion of a large file
+        const bool binary = c.name[0] == 'd';
+        const std::string whole = binary ? Dump(c.bytes) : c.bytes;
+        EXPECT_EQ(Title(), path + " - Quorvel v1.10") << c.name;
+        EXPECT_TRUE(SameBytes(c.bytes, InputBytes())) << c.name;
+        EXPECT_EQ((::GetWindowLongA(box, GWL_STYLE) & ES_READONLY) != 0, c.preview) << c.name;
+        if (c.preview) {
+            const std::string shown = Input();
+            EXPECT_LE(shown.size(), kPreviewBound + 400) << c.name;
+            const size_t note = shown.find("\r\n---- ");
+            ASSERT_NE(note, std::string::npos) << c.name;
+            EXPECT_EQ(shown.compare(0, note, whole, 0, note), 0) << "the beginning; " << c.name;
+            EXPECT_NE(shown.find(GroupedNumber(c.bytes.size())), std::string::npos) << c.name;
+        } else {
+            EXPECT_TRUE(SameBytes(whole, Input())) << c.name;
+        }
+        EXPECT_EQ(m_dialog.m_output, Wrapped76(Encoded(c.bytes))) << c.name;
+        EXPECT_EQ(Output().compare(0, 1000, m_dialog.m_output, 0, 1000), 0) << c.name;
+    }
+
+    // A paste too large for the box is refused over the preview and leaves it; one that
+    // fits replaces it, as typing does: the user's text is the input from then on.
+    const std::string previewed = Input();
+    ASSERT_TRUE(PutClipboardText(std::string(kMaxInputText + 1, 'Q')));
+    ::SendMessageA(box, WM_PASTE, 0, 0);
+    EXPECT_EQ(Input(), previewed);
+    EXPECT_TRUE(m_dialog.m_inputFromFile);
+    EXPECT_NE((::GetWindowLongA(box, GWL_STYLE) & ES_READONLY), 0);
+    ASSERT_TRUE(PutClipboardText("QUJD"));
+    ::SendMessageA(box, WM_PASTE, 0, 0);
+    EXPECT_EQ(Input(), "QUJD");
+    EXPECT_EQ(Output(), "UVVKRA==\r\n");
+    EXPECT_FALSE(m_dialog.m_inputFromFile);
+    ASSERT_TRUE(EmptyTheClipboard());
+
+    Drop({m_folder.FilePath("text beyond.txt")});
+    Pump();
+    ASSERT_EQ(Input(), previewed);
+    ::SendMessageA(box, WM_CHAR, 'Q', 0);
+    EXPECT_EQ(Input(), "Q");
+    EXPECT_FALSE(m_dialog.m_inputFromFile);
+    EXPECT_EQ((::GetWindowLongA(box, GWL_STYLE) & ES_READONLY), 0);
     EXPECT_EQ(Title(), "Quorvel v1.10");
+    EXPECT_EQ(Output(), "UQ==\r\n");
+}
+
+// Copy output takes the whole output from memory, not the beginning that the box shows.
+TEST_F(TransferTest, CopyTakesTheWholeOutputOfALargeFile) {
+    std::string bytes(300000, 'a');
+    bytes[1] = '\0';
+    const std::string path = WriteFile("large.bin", bytes);
+    Drop({path});
+    Pump();
+    Command(IDC_BUTTON_COPY);
+    EXPECT_TRUE(SameBytes(Wrapped76(Encoded(bytes)), ClipboardText()));
+    EXPECT_LT(Output().size(), kPreviewBound + 400);
+
+    SelectMode(IDC_RADIO_DECODE);
+    m_dialog.SetInputText(Encoded(bytes).c_str());
+    m_dialog.m_inputFromFile = false;
+    m_dialog.DecodeInput();
+    Command(IDC_BUTTON_COPY);
+    EXPECT_TRUE(SameBytes(Dump(bytes), ClipboardText())) << "the whole dump";
+    ::SendMessageA(Item(IDC_CHECK_BINARY), BM_CLICK, 0, 0);
+    Command(IDC_BUTTON_COPY);
+    EXPECT_EQ(ClipboardText(), "a") << "the text up to the first zero, as the box shows it";
 }
 
 // What Ctrl+V sends the box: a text that does not fit in the room left is refused whole,
