@@ -1,12 +1,13 @@
 #include "cmdline/command_line_parser.h"
 
 #include <cwchar>
+#include <optional>
 #include <utility>
 
-#include <boost/lexical_cast.hpp>
 #include <boost/tokenizer.hpp>
 
 #include "settings/codepage.h"
+#include "core/decimal_text.h"
 
 namespace {
 
@@ -55,13 +56,14 @@ std::wstring OptionName(const std::wstring& token) {
     return start == std::wstring::npos ? std::wstring() : token.substr(start);
 }
 
+// The number, or the parameter's error when the whole token is no such number.
 template <typename Number>
-Number ReadNumber(const std::wstring& name, const std::wstring& token) {
-    try {
-        return boost::lexical_cast<Number>(token);
-    } catch (const boost::bad_lexical_cast&) {
+Number NumberParameter(const std::optional<Number>& number, const std::wstring& name,
+                       const std::wstring& token) {
+    if (!number) {
         throw CommandLineException(kWrongParameter, name, token);
     }
+    return *number;
 }
 
 // Each pair is read on its own, so the conversion never sees the characters after it.
@@ -81,13 +83,13 @@ uint32_t ReadColour(const std::wstring& name, const std::wstring& token) {
 void StoreParameter(const std::wstring& name, OptionValue& option, const std::wstring& token) {
     switch (option.kind) {
         case kIntOption:
-            option.value = ReadNumber<int32_t>(name, token);
+            option.value = NumberParameter(ReadInteger(token), name, token);
             break;
         case kColourOption:
             option.value = ReadColour(name, token);
             break;
         case kRealOption:
-            option.value = ReadNumber<double>(name, token);
+            option.value = NumberParameter(ReadReal(token), name, token);
             break;
         case kStringOption:
             option.value = token;

@@ -9,7 +9,7 @@
 // What an option takes after its name, and how its parameter is stored.
 enum OptionKind : int32_t {
     kFlagOption = 0,    // no parameter; true when present
-    kIntOption = 1,     // decimal integer, read under the global locale
+    kIntOption = 1,     // decimal integer, digits grouped by "," or not
     kColourOption = 2,  // six characters: hexadecimal pairs of red, green, blue
     kRealOption = 3,    // decimal floating-point number
     kStringOption = 4,  // any token, the empty one included

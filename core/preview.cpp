@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/decimal_text.h"
 #include "core/hexdump.h"
 #include "core/text_change.h"
 #include "core/zero_scan.h"
@@ -43,17 +44,9 @@ uint32_t HexDumpPreviewBytes(size_t bound) {
     return static_cast<uint32_t>(bound / kDumpLineLength * kDumpLineBytes);
 }
 
-std::string GroupedNumber(uint64_t number) {
-    std::string digits = std::to_string(number);
-    for (size_t at = digits.size(); at > 3; at -= 3) {
-        digits.insert(at - 3, 1, ',');
-    }
-    return digits;
-}
-
 std::string PreviewNote(PreviewKind kind, uint64_t shown, uint64_t whole) {
-    const std::string shownText = GroupedNumber(shown);
-    const std::string wholeText = GroupedNumber(whole);
+    const std::string shownText = GroupedDecimal(static_cast<int64_t>(shown));
+    const std::string wholeText = GroupedDecimal(static_cast<int64_t>(whole));
     switch (kind) {
         case PreviewKind::kInputFile:
             return "\r\n---- ここまでは先頭の " + shownText + " バイトの表示です。ファイル全体は " +

@@ -29,9 +29,6 @@ size_t PreviewCut(std::string_view text, size_t bound);
 // How many bytes a hex dump of at most `bound` characters shows: whole lines of 16.
 uint32_t HexDumpPreviewBytes(size_t bound);
 
-// A count with a comma between each group of three digits: "1,234,567".
-std::string GroupedNumber(uint64_t number);
-
 // The note that follows a cut text: `shown` of `whole` (bytes, or characters of the
 // output; for a hex dump, bytes of the data), on lines of their own.
 std::string PreviewNote(PreviewKind kind, uint64_t shown, uint64_t whole);

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include <charconv>
 #include <optional>
 
 #include "settings/codepage.h"
+#include "core/decimal_text.h"
 #include "settings/file_lock.h"
 #include "settings/ini_file.h"
 #include "ui/file_io.h"
@@ -35,13 +35,6 @@ struct ScratchRemoval {
     const std::wstring& path;
     ~ScratchRemoval() { ::DeleteFileW(path.c_str()); }
 };
-
-// Plain digits with a leading "-": independent of the global locale, which may group.
-std::string ToDecimal(int32_t value) {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 }  // namespace
 
@@ -92,10 +85,10 @@ bool AppSettings::WriteKeysInto(const IniFile& ini, ByteBuffer* content) const {
     const ScratchRemoval removal{scratch};
     const IniFile copy(ToMultiByte(scratch.substr(scratch.find_last_of(L'\\') + 1), kAnsiCodePage),
                        GetExeDirectory());
-    return copy.SetString(kSection, "newline", ToDecimal(newline).c_str()) &&
-           copy.SetString(kSection, "space", ToDecimal(space).c_str()) &&
+    return copy.SetString(kSection, "newline", PlainDecimal(newline).c_str()) &&
+           copy.SetString(kSection, "space", PlainDecimal(space).c_str()) &&
            copy.SetString(kSection, "chars", chars.c_str()) &&
-           copy.SetString(kSection, "mode", ToDecimal(mode).c_str()) &&
+           copy.SetString(kSection, "mode", PlainDecimal(mode).c_str()) &&
            ReadWholeFile(ToWide(copy.Path(), kAnsiCodePage), kLargestIni, content);
 }
 

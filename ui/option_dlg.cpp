@@ -2,13 +2,12 @@
 
 #include <commctrl.h>
 
-#include <locale>
 #include <utility>
 
 #include <boost/algorithm/string/replace.hpp>
-#include <boost/lexical_cast.hpp>
 
 #include "core/base64.h"
+#include "core/decimal_text.h"
 #include "ui/window_text.h"
 
 namespace {
@@ -24,23 +23,19 @@ constexpr char kAlphabetByteError[] =
     "デコードでは改行が読み飛ばされ、設定ファイルにも保存できないためです。";
 constexpr char kLineLengthError[] = "改行する間隔は0から2147483647までの数にしてください。";
 
-char GlobalThousandsSeparator() {
-    return std::use_facet<std::numpunct<char>>(std::locale()).thousands_sep();
-}
-
 }  // namespace
 
 std::optional<int32_t> ReadLineLength(std::string text, const std::string& upDownSeparator) {
     // Outside the Japanese user locale the up-down control groups with another
     // separator than the one the dialog wrote; both forms must read back.
-    const std::string own(1, GlobalThousandsSeparator());
+    const std::string own(1, kThousandsSeparator);
     if (!upDownSeparator.empty() && upDownSeparator != own &&
         upDownSeparator.find_first_of("0123456789+-") == std::string::npos) {
         boost::algorithm::replace_all(text, upDownSeparator, own);
     }
-    int32_t value = 0;
+    const std::optional<int32_t> value = ReadInteger(text);
     // The wrapping takes 0 or more, and the INI file turns a negative length into 76.
-    if (!boost::conversion::try_lexical_convert(text, value) || value < 0) {
+    if (!value || *value < 0) {
         return std::nullopt;
     }
     return value;
@@ -85,7 +80,7 @@ LRESULT COptionDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
     }
     ::SendMessageA(newline, CB_SETCURSEL, static_cast<WPARAM>(m_settings->newline), 0);
     SetWindowText932(GetDlgItem(IDC_EDIT_CHARS), m_settings->chars.c_str());
-    SetDlgItemTextA(IDC_EDIT_SPACE, boost::lexical_cast<std::string>(m_settings->space).c_str());
+    SetDlgItemTextA(IDC_EDIT_SPACE, GroupedDecimal(m_settings->space).c_str());
     ::SendDlgItemMessageA(m_hWnd, IDC_SPIN_SPACE, UDM_SETRANGE, 0, MAKELPARAM(kSpinMaximum, 0));
     CenterWindow(::GetParent(m_hWnd));
     return TRUE;  // the dialog manager focuses the first tab stop, the OK button

@@ -11,10 +11,9 @@
 #include "settings/app_settings.h"
 #include "toolkit/dialog.h"
 
-// The line length in the box's text: plain digits, or digits grouped by the global
-// locale's separator as the dialog writes them, or by `upDownSeparator` as the up-down
-// control writes them. Nothing for text that is no such number, a negative one or one
-// beyond 32 bits.
+// The line length in the box's text: plain digits, or digits grouped by "," as the
+// dialog writes them, or by `upDownSeparator` as the up-down control writes them. Nothing
+// for text that is no such number, a negative one or one beyond 32 bits.
 std::optional<int32_t> ReadLineLength(std::string text, const std::string& upDownSeparator);
 
 // Why the dialog refuses `chars` as the alphabet, as the message it shows, or null when

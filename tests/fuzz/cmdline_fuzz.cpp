@@ -11,6 +11,7 @@
 #include <boost/token_functions.hpp>
 
 #include "cmdline/command_line_parser.h"
+#include "core/decimal_text.h"
 
 namespace {
 
@@ -33,6 +34,13 @@ std::wstring CommandLine(const uint8_t* data, size_t size) {
         }
     }
     return line;
+}
+
+// A number the parser read is written back, grouped and plain, as text that reads as it.
+void CheckNumberRoundTrip(int32_t value) {
+    if (ReadInteger(GroupedDecimal(value)) != value || ReadInteger(PlainDecimal(value)) != value) {
+        Fail("a number does not read back as itself");
+    }
 }
 
 void ReadAll(const CommandLineParser& parser) {
@@ -75,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     ReadAll(parser);
+    CheckNumberRoundTrip(parser.GetOptionInt(L"s"));
     return 0;
 }

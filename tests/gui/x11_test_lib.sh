@@ -34,7 +34,12 @@ start_private_copy() {
     for _ in $(seq 150); do
         window=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
         [ -n "$window" ] && return 0
-        kill -0 "$pid" 2>/dev/null || fail "quorvel.exe ended before showing its window"
+        if ! kill -0 "$pid" 2>/dev/null; then
+            local code=0
+            wait "$pid" || code=$?
+            pid=""
+            fail "quorvel.exe ended (exit status $code) before showing its window"
+        fi
         sleep 0.1
     done
     fail "no window named '$title'"

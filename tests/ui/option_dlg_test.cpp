@@ -8,7 +8,6 @@
 #include <commctrl.h>
 
 #include <functional>
-#include <locale>
 #include <optional>
 #include <string>
 
@@ -18,23 +17,11 @@
 #include "tests/support/clipboard_text.h"
 #include "tests/support/hex.h"
 #include "tests/support/win_handle.h"
-#include "ui/japanese_locale.h"
+#include "tests/ui/program_locale.h"
 
 namespace {
 
 constexpr char kStandard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
-
-// The program's number locale for one test; the previous one comes back afterwards.
-class WithJapaneseNumbers {
-public:
-    WithJapaneseNumbers() : m_previous(std::locale::global(JapaneseNumberLocale())) {}
-    WithJapaneseNumbers(const WithJapaneseNumbers&) = delete;
-    WithJapaneseNumbers& operator=(const WithJapaneseNumbers&) = delete;
-    ~WithJapaneseNumbers() { std::locale::global(m_previous); }
-
-private:
-    std::locale m_previous;
-};
 
 // ---- Reading the line length ---------------------------------------------------------
 
@@ -80,7 +67,6 @@ const LineLengthCase kLineLengths[] = {
 };
 
 TEST(ReadLineLength, AcceptsGroupedNumbersOfZeroOrMoreOnly) {
-    WithJapaneseNumbers locale;
     for (const LineLengthCase& c : kLineLengths) {
         const std::optional<int32_t> value = ReadLineLength(c.text, c.upDownSeparator);
         EXPECT_EQ(value, c.expected) << "text \"" << c.text << "\" (" << Hex(c.text)
@@ -236,7 +222,6 @@ protected:
         m_settings.mode = 0;
     }
 
-    WithJapaneseNumbers m_locale;
     AppSettings m_settings{""};
 };
 
@@ -355,6 +340,59 @@ TEST_F(OptionDlgTest, LineLengthReadsBackUnderAnotherUserSeparator) {
         });
         EXPECT_EQ(result, IDOK) << shown;
         EXPECT_EQ(m_settings.space, c.expected) << "box text " << shown;
+    }
+}
+
+// The box as the program writes the line length (grouped from 1000 on), and both forms
+// read back by OK: what the dialog wrote, and what the up-down control writes for the same
+// position under the Japanese user locale.
+TEST(OptionDlgNumbers, LineLengthBoxWritesGroupedAndReadsBothForms) {
+    ProgramLocale locale;
+    const struct {
+        int32_t space;
+        const char* shown;
+    } cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {76, "76"},
+        {999, "999"},
+        {1000, "1,000"},
+        {2000, "2,000"},
+        {9999, "9,999"},
+        {10000, "10,000"},
+        {10001, "10,001"},
+        {123456, "123,456"},
+        {1234567, "1,234,567"},
+        {2147483647, "2,147,483,647"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("line length " + std::to_string(c.space));
+        AppSettings settings("");
+        settings.space = c.space;
+        std::string shown;
+        EXPECT_EQ(ModalRun().Run(&settings,
+                                 [&](HWND dialog, HWND) {
+                                     shown = testing_support::WindowText(
+                                         ::GetDlgItem(dialog, IDC_EDIT_SPACE));
+                                     ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                                 }),
+                  IDOK);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(settings.space, c.space);
+        if (c.space > 10000) {
+            continue;  // beyond the up-down control's range
+        }
+        settings.space = 76;
+        EXPECT_EQ(ModalRun().Run(
+                      &settings,
+                      [&](HWND dialog, HWND) {
+                          ::SendDlgItemMessageA(dialog, IDC_SPIN_SPACE, UDM_SETPOS32, 0, c.space);
+                          shown = testing_support::WindowText(::GetDlgItem(dialog, IDC_EDIT_SPACE));
+                          ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                      }),
+                  IDOK);
+        EXPECT_EQ(shown, c.shown) << "the up-down control's form";
+        EXPECT_EQ(settings.space, c.space);
     }
 }
 

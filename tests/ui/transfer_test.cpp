@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/decimal_text.h"
 #include "core/hexdump.h"
 #include "core/preview.h"
 #include "settings/ini_file.h"
@@ -554,7 +555,9 @@ TEST_F(TransferTest, AFileBeyondThePreviewBoundShowsItsBeginningReadOnlyAndConve
             const size_t note = shown.find("\r\n---- ");
             ASSERT_NE(note, std::string::npos) << c.name;
             EXPECT_EQ(shown.compare(0, note, whole, 0, note), 0) << "the beginning; " << c.name;
-            EXPECT_NE(shown.find(GroupedNumber(c.bytes.size())), std::string::npos) << c.name;
+            EXPECT_NE(shown.find(GroupedDecimal(static_cast<int64_t>(c.bytes.size()))),
+                      std::string::npos)
+                << c.name;
         } else {
             EXPECT_TRUE(SameBytes(whole, Input())) << c.name;
         }

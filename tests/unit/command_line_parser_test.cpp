@@ -330,11 +330,12 @@ TEST(OptionValue, CopyOwnsItsOwnString) {
     EXPECT_EQ(std::get<std::wstring>(copy.value), L"first changed");
 }
 
-// Digits grouped by three with ",", as the program's own global locale does.
+// Digits grouped by three with ".", as a European locale would have them.
 template <class Char>
-class GroupingPunct : public std::numpunct<Char> {
+class DotGrouping : public std::numpunct<Char> {
 protected:
-    Char do_thousands_sep() const override { return static_cast<Char>(','); }
+    Char do_thousands_sep() const override { return static_cast<Char>('.'); }
+    Char do_decimal_point() const override { return static_cast<Char>(','); }
     std::string do_grouping() const override { return "\3"; }
 };
 
@@ -342,26 +343,34 @@ class GlobalLocaleTest : public ::testing::Test {
 protected:
     void TearDown() override { std::locale::global(m_previous); }
 
-    void InstallGrouping() {
-        const std::locale narrow(std::locale::classic(), new GroupingPunct<char>);
-        std::locale::global(std::locale(narrow, new GroupingPunct<wchar_t>));
+    void InstallDotGrouping() {
+        const std::locale narrow(std::locale::classic(), new DotGrouping<char>);
+        std::locale::global(std::locale(narrow, new DotGrouping<wchar_t>));
     }
 
 private:
     std::locale m_previous = std::locale::global(std::locale::classic());
 };
 
-// Integers are read under the global locale: grouped digits only where it groups.
-TEST_F(GlobalLocaleTest, GroupedIntegerDependsOnTheGlobalLocale) {
-    EXPECT_EQ(Outcome(L"-s:1,000"),
-              "error: cause: parameter of an argument is wrong.  arg: s  param:1,000");
-    EXPECT_EQ(Outcome(L"-s:1000"), "s=1000");
-    InstallGrouping();
-    EXPECT_EQ(Outcome(L"-s:1,000"), "s=1000");
-    EXPECT_EQ(Outcome(L"-s:1000"), "s=1000");
-    EXPECT_EQ(Outcome(L"-s:2,147,483,647"), "s=2147483647");
-    EXPECT_EQ(Outcome(L"-s:1,0,0"),
-              "error: cause: parameter of an argument is wrong.  arg: s  param:1,0,0");
+// Numbers are read by the program's own rules ("," groups, "." is the point), whatever
+// locale the process has.
+TEST_F(GlobalLocaleTest, NumbersDoNotDependOnTheGlobalLocale) {
+    for (const bool dotGrouping : {false, true}) {
+        if (dotGrouping) {
+            InstallDotGrouping();
+        }
+        SCOPED_TRACE(dotGrouping ? "\".\" groups" : "classic locale");
+        EXPECT_EQ(Outcome(L"-s:1,000"), "s=1000");
+        EXPECT_EQ(Outcome(L"-s:1000"), "s=1000");
+        EXPECT_EQ(Outcome(L"-s:2,147,483,647"), "s=2147483647");
+        EXPECT_EQ(Outcome(L"-s:1,0,0"),
+                  "error: cause: parameter of an argument is wrong.  arg: s  param:1,0,0");
+        EXPECT_EQ(Outcome(L"-s:1.000"),
+                  "error: cause: parameter of an argument is wrong.  arg: s  param:1.000");
+        EXPECT_EQ(Outcome(L"-r:1,000.5"), "r=1000.5");
+        EXPECT_EQ(Outcome(L"-r:1.000,5"),
+                  "error: cause: parameter of an argument is wrong.  arg: r  param:1.000,5");
+    }
 }
 
 }  // namespace

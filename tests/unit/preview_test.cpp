@@ -9,23 +9,6 @@
 
 namespace {
 
-TEST(GroupedNumber, PutsACommaBetweenGroupsOfThree) {
-    const struct {
-        uint64_t number;
-        const char* text;
-    } cases[] = {{0, "0"},
-                 {999, "999"},
-                 {1000, "1,000"},
-                 {65536, "65,536"},
-                 {123456, "123,456"},
-                 {1234567, "1,234,567"},
-                 {67108864, "67,108,864"},
-                 {18446744073709551615u, "18,446,744,073,709,551,615"}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(GroupedNumber(c.number), c.text) << c.number;
-    }
-}
-
 TEST(PreviewCut, ATextThatFitsIsWhole) {
     EXPECT_EQ(PreviewCut("", 0), 0u);
     EXPECT_EQ(PreviewCut("abc\r\ndef", 8), 8u);
