@@ -120,6 +120,7 @@ void StartupCommands::RunParsedCommands(const StartupOptions& options) {
     }
 
     if (options.quit) {
+        m_closedWindow = true;
         m_window.Close();  // writes the settings; window creation then yields no window
     }
 }

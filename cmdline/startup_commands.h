@@ -29,6 +29,8 @@ public:
     // Whether some start-up command could not do its work: its input could not be had,
     // an output file was not written whole, or the clipboard could not be set.
     bool Failed() const { return m_failed; }
+    // Whether q destroyed the window while it was being created.
+    bool ClosedWindow() const { return m_closedWindow; }
 
 private:
     bool LoadCommandLineFile();
@@ -42,4 +44,5 @@ private:
     StartupWindow& m_window;
     const ProcessCommandLine m_commandLine;
     bool m_failed = false;
+    bool m_closedWindow = false;
 };

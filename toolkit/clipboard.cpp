@@ -99,16 +99,17 @@ bool SetClipboardText(const std::string& text, HWND owner) {
     if (text.empty() || text.size() >= 0x7FFFFFFF) {
         return false;
     }
-    OpenedClipboard clipboard(owner);
-    if (!clipboard.IsOpen()) {
-        return false;
-    }
+    // Everything that can fail is done before the clipboard is emptied, and before it is
+    // opened: other programs wait for it while it is open.
     GlobalMemory block(text.size() + 1);
     if (block.Get() == nullptr) {
         return false;
     }
     ::lstrcpynA(static_cast<char*>(block.Get()), text.c_str(), static_cast<int>(text.size() + 1));
-    ::EmptyClipboard();
+    OpenedClipboard clipboard(owner);
+    if (!clipboard.IsOpen() || !::EmptyClipboard()) {
+        return false;
+    }
     if (::SetClipboardData(CF_TEXT, block.Get()) == nullptr) {
         return false;
     }

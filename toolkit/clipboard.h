@@ -19,7 +19,10 @@ bool GetClipboardTextUpTo(size_t maxLength, std::string* text);
 // Replaces the clipboard's content with the text, up to its first zero byte, the clipboard
 // opened by `owner` (the platform may refuse the data of a clipboard emptied without an
 // owner). False, with the clipboard unchanged, for an empty text, a clipboard another
-// program holds open or memory that cannot be had.
+// program holds open or memory that cannot be had: the text's memory is made ready
+// before the clipboard is opened and emptied. Only the platform refusing that ready
+// memory after the emptying leaves the clipboard empty (false too); it does so for a
+// clipboard opened without an owner, which is why `owner` is asked for.
 bool SetClipboardText(const std::string& text, HWND owner = nullptr);
 
 // Characters of the clipboard's text as a wide text (CF_UNICODETEXT), which an edit box

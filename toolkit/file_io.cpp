@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/file_lock.h"
+#include "toolkit/file_placement.h"
 #include "toolkit/handles.h"
 
 namespace {
@@ -61,12 +62,13 @@ std::wstring FolderOf(const std::wstring& fullPath) {
 }
 
 // A new, empty file in the folder whose name nobody else uses, opened for writing only by
-// us; its path is in `path`.
-HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path) {
+// us; its path is in `path`. The extension is "tmp" or "bak".
+HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path,
+                         const wchar_t* extension = L"tmp") {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t name[48];
-        ::wsprintfW(name, L"~qv%lx-%x.tmp", ::GetCurrentProcessId(), ++counter);
+        ::wsprintfW(name, L"~qv%lx-%x.%s", ::GetCurrentProcessId(), ++counter, extension);
         *path = LongPath(folder + name);
         const HANDLE file = ::CreateFileW(path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -75,6 +77,17 @@ HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path) {
         }
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// A name for the old file's backup that no file has: a file made under it and removed
+// again. The old file lies there only for the moment of the replacement, and nothing else
+// may be lost to it or taken back from it. It is no scratch file's name: should the old
+// file have to stay there, no later save removes it.
+bool FindFreeBackupName(const std::wstring& folder, std::wstring* path) {
+    if (!FileHandle(CreateScratchFile(folder, path, L"bak")).IsValid()) {
+        return false;
+    }
+    return ::DeleteFileW(path->c_str()) != FALSE;
 }
 
 // A directory search, closed however the caller ends.
@@ -235,17 +248,81 @@ void TakeAttributes(const std::wstring& written, DWORD targetAttributes) {
     }
 }
 
-// The written file takes the target's name. ReplaceFileW keeps the target's security and
-// creation time where the platform supports it; a rename is the fallback and the way for
-// a new file. Wine's ReplaceFileW works on paths shorter than MAX_PATH only.
-bool PutInPlace(const std::wstring& written, const std::wstring& target, bool targetExists) {
-    if (targetExists && target.size() < MAX_PATH &&
-        ::ReplaceFileW(target.c_str(), written.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                       nullptr, nullptr)) {
+// A file that an indexer or a virus scanner holds for a moment is tried again, for about
+// a second in all, as editors do.
+constexpr int kRetries = 10;
+constexpr DWORD kRetryDelayMs = 100;
+
+bool HeldForAMoment(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// Runs the step until it succeeds, fails for another reason or has been tried often
+// enough; GetLastError then tells why it failed.
+template <typename Step>
+bool WithRetries(const FilePlacementSteps& steps, Step step) {
+    for (int attempt = 0;; ++attempt) {
+        if (step()) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (!HeldForAMoment(error) || attempt == kRetries) {
+            ::SetLastError(error);
+            return false;
+        }
+        steps.wait(kRetryDelayMs);
+    }
+}
+
+bool Move(const FilePlacementSteps& steps, const std::wstring& from, const std::wstring& to,
+          DWORD flags) {
+    return WithRetries(steps, [&] {
+        return steps.moveFile(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH) != FALSE;
+    });
+}
+
+bool Delete(const FilePlacementSteps& steps, const std::wstring& path) {
+    return WithRetries(steps, [&] { return ::DeleteFileW(path.c_str()) != FALSE; });
+}
+
+// After a replacement that failed part-way, the old file is brought back under the
+// target's name from the backup, which is removed once the target is there. False while
+// the target is missing: the old file then stays under the backup's name.
+bool BringBackOldFile(const FilePlacementSteps& steps, const std::wstring& target,
+                      const std::wstring& backup) {
+    if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        !Move(steps, backup, target, 0)) {
+        return false;
+    }
+    ::DeleteFileW(backup.c_str());
+    return true;
+}
+
+// The written file takes the existing target's place. ReplaceFileW keeps the target's
+// security and creation time; with a backup name it changes nothing when it cannot move
+// the written file (ERROR_UNABLE_TO_MOVE_REPLACEMENT), and leaves the old file under the
+// backup's name when it moved that but not the written one
+// (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2). Any other failure changed nothing; where the
+// platform cannot replace at all (a file system without the support), a rename is the
+// way. False when the target is not the written file: it is then the old file, or, when
+// even that could not be brought back, the old file lies under the backup's name.
+bool ReplaceExisting(const FilePlacementSteps& steps, const std::wstring& written,
+                     const std::wstring& target, const std::wstring& backup, bool* oldFileInPlace) {
+    *oldFileInPlace = true;
+    if (WithRetries(steps, [&] {
+            return steps.replaceFile(target.c_str(), written.c_str(), backup.c_str(),
+                                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != FALSE;
+        })) {
+        Delete(steps, backup);
         return true;
     }
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (targetExists ? MOVEFILE_REPLACE_EXISTING : 0);
-    return ::MoveFileExW(written.c_str(), target.c_str(), flags) != FALSE;
+    const DWORD error = ::GetLastError();
+    *oldFileInPlace = BringBackOldFile(steps, target, backup);
+    if (!*oldFileInPlace || HeldForAMoment(error) || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        return false;
+    }
+    return Move(steps, written, target, MOVEFILE_REPLACE_EXISTING);
 }
 
 }  // namespace
@@ -292,6 +369,11 @@ bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes
     }
 }
 
+const FilePlacementSteps& PlatformFilePlacementSteps() {
+    static const FilePlacementSteps steps{&::ReplaceFileW, &::MoveFileExW, &::Sleep};
+    return steps;
+}
+
 bool ReachesAnotherFile(const std::wstring& path) {
     const FileHandle file(::CreateFileW(LongPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -313,6 +395,11 @@ std::wstring WriteScratchBeside(const std::wstring& path, const void* data, size
 }
 
 bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size) {
+    return ReplaceFileContents(path, data, size, PlatformFilePlacementSteps());
+}
+
+bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size,
+                         const FilePlacementSteps& steps) {
     if (path.empty()) {
         return false;
     }
@@ -338,13 +425,26 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
     // file or the whole new one, never a cut-off one.
     const bool written =
         WriteExactly(file.Get(), data, size) && ::FlushFileBuffers(file.Get()) && file.Close();
-    if (written && exists) {
-        TakeAttributes(scratch, attributes);
-    }
-    if (written && PutInPlace(scratch, target, exists)) {
-        return true;
-    }
     file.Close();
-    ::DeleteFileW(scratch.c_str());
+    if (written && !exists) {
+        if (Move(steps, scratch, target, 0)) {
+            return true;
+        }
+    } else if (written) {
+        TakeAttributes(scratch, attributes);
+        std::wstring backup;
+        if (!FindFreeBackupName(FolderOf(target), &backup)) {
+            Delete(steps, scratch);
+            return false;
+        }
+        bool oldFileInPlace = true;
+        if (ReplaceExisting(steps, scratch, target, backup, &oldFileInPlace)) {
+            return true;
+        }
+        if (!oldFileInPlace) {
+            return false;  // the written file stays beside the old one's backup: nothing is lost
+        }
+    }
+    Delete(steps, scratch);
     return false;
 }

@@ -16,8 +16,12 @@ int Run(const ProcessCommandLine& commandLine, int showCommand) {
     StartupCommands startup(dialog.Model(), dialog, commandLine);
     dialog.UseStartupCommands(&startup);
 
-    // Start-up commands may destroy the window before creation returns.
+    // Start-up commands may destroy the window before creation returns; any other window
+    // that could not be created is a failed start.
     if (dialog.Create(nullptr, 0) == nullptr) {
+        if (!startup.ClosedWindow()) {
+            return exit_code::kNoWindow;
+        }
         if (startup.Failed()) {
             return exit_code::kStartupCommandFailed;
         }

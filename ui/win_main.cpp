@@ -4,9 +4,21 @@
 #include <objbase.h>
 
 #include "toolkit/app_module.h"
+#include "ui/dll_search.h"
 #include "ui/japanese_locale.h"
 #include "ui/process_start.h"
 #include "ui/run.h"
+
+namespace {
+
+// Before any other of the program's constructors and before WinMain: the run-time
+// library's start-up loads nothing by name, but COM, the common controls and the first
+// window do. Only the stack guard's set-up, which loads nothing, comes earlier.
+__attribute__((constructor(102))) void RestrictDllSearchFirst() {
+    RestrictDllSearchToSystemFolder();
+}
+
+}  // namespace
 
 // The command line and the show command are taken from the process itself rather than from
 // the run-time library's arguments, so that their rules are ours and tested.

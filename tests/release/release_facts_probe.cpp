@@ -27,7 +27,7 @@ int main() {
     std::printf("limit preview %lu\n", static_cast<unsigned long>(kPreviewBound));
     for (const int code :
          {exit_code::kDone, exit_code::kClosedWithEnter, exit_code::kClosedWithCancel,
-          exit_code::kStartupCommandFailed, exit_code::kSettingsNotSaved}) {
+          exit_code::kStartupCommandFailed, exit_code::kSettingsNotSaved, exit_code::kNoWindow}) {
         std::printf("exit %d\n", code);
     }
     return 0;
