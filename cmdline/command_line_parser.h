@@ -43,10 +43,6 @@ std::wstring NormalizeCommandLine(const std::wstring& commandLine);
 // boost::escaped_list_error through.
 class CommandLineParser {
 public:
-#ifdef _WIN32
-    // The process command line, program path first.
-    CommandLineParser();
-#endif
     // commandLine holds the program path first, as the process received it.
     explicit CommandLineParser(const std::wstring& commandLine);
 

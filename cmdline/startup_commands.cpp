@@ -1,5 +1,5 @@
-// The start-up decision of the main dialog and its start-up commands: the command line
-// names a file to load, holds options to run, or is text for the input box.
+#include "cmdline/startup_commands.h"
+
 #include <windows.h>
 
 #include <exception>
@@ -9,14 +9,16 @@
 #include <boost/algorithm/string/erase.hpp>
 
 #include "cmdline/command_line_parser.h"
+#include "cmdline/failure_text.h"
 #include "cmdline/startup_options.h"
+#include "cmdline/startup_window.h"
 #include "core/conversion.h"
+#include "core/conversion_model.h"
+#include "core/input_limits.h"
 #include "settings/codepage.h"
-#include "ui/clipboard.h"
-#include "ui/failure_box.h"
-#include "ui/file_io.h"
-#include "ui/input_limits.h"
-#include "ui/main_dlg.h"
+#include "toolkit/clipboard.h"
+#include "toolkit/file_io.h"
+#include "toolkit/wait_cursor.h"
 
 namespace {
 
@@ -26,16 +28,16 @@ std::string Ansi(const std::wstring& text) {
 
 }  // namespace
 
-bool CMainDlg::HandleCommandLine() {
+bool StartupCommands::HandleCommandLine() {
     if (LoadCommandLineFile()) {
         return false;
     }
-    const std::string& commandLine = m_settings->commandLine;
+    const std::string& commandLine = m_commandLine.ansiTail;
     if (HoldsStartupTrigger(commandLine)) {
         RunStartupCommands();
         return true;
     }
-    SetInputText(commandLine.c_str());
+    m_window.SetInputText(commandLine.c_str());
     return false;
 }
 
@@ -44,18 +46,18 @@ bool CMainDlg::HandleCommandLine() {
 // tail spells a character that its code page lacks as a look-alike, so a file that only
 // the ANSI tail names is another file than the one the user named: it stays untouched.
 // True when the command line named a file either way.
-bool CMainDlg::LoadCommandLineFile() {
-    const std::wstring& wide = m_wideCommandLine;
+bool StartupCommands::LoadCommandLineFile() {
+    const std::wstring& wide = m_commandLine.wideTail;
     const std::wstring wideUnquoted = boost::erase_all_copy(wide, L"\"");
     for (const std::wstring* path : {&wide, &wideUnquoted}) {
         if (FileExists(*path)) {
-            if (!LoadFile(*path)) {
+            if (!m_window.LoadFile(*path)) {
                 ::MessageBeep(MB_ICONWARNING);
             }
             return true;
         }
     }
-    const std::string& ansi = m_settings->commandLine;
+    const std::string& ansi = m_commandLine.ansiTail;
     const std::string ansiUnquoted = boost::erase_all_copy(ansi, "\"");
     for (const std::string* path : {&ansi, &ansiUnquoted}) {
         if (FileExists(ToWide(*path, kAnsiCodePage))) {
@@ -66,9 +68,9 @@ bool CMainDlg::LoadCommandLineFile() {
     return false;
 }
 
-void CMainDlg::RunStartupCommands() {
+void StartupCommands::RunStartupCommands() {
     try {
-        CommandLineParser parser;
+        CommandLineParser parser(m_commandLine.whole);
         DeclareStartupOptions(parser);
         try {
             parser.Parse();
@@ -80,95 +82,85 @@ void CMainDlg::RunStartupCommands() {
     } catch (const std::bad_alloc&) {
         // Out of memory part-way. Saving, copying or closing now would pass off a result
         // that was never made, so the window opens as it stands.
-        m_startupCommandFailed = true;
-        m_inputBoxUnseen = false;
-        m_outputBoxUnseen = false;
+        m_failed = true;
+        m_window.SetBoxesUnseen(false, false);
         ::MessageBeep(MB_ICONWARNING);
     }
 }
 
-void CMainDlg::ShowCommandLineError(const char* what) {
+void StartupCommands::ShowCommandLineError(const char* what) {
     std::string text = "コマンドライン引数が間違っています。\r\n";
     text += what != nullptr ? what : "";
-    ::MessageBoxA(m_hWnd, text.c_str(), "コマンドラインエラー", MB_OK | MB_ICONERROR);
+    ::MessageBoxA(m_window.Handle(), text.c_str(), "コマンドラインエラー", MB_OK | MB_ICONERROR);
 }
 
-void CMainDlg::RunParsedCommands(const StartupOptions& options) {
+void StartupCommands::RunParsedCommands(const StartupOptions& options) {
     // Absent options read as 0: no wrapping, CR LF.
-    m_settings->space = options.space;
-    m_settings->newline = options.newline;
+    m_model.Settings().space = options.space;
+    m_model.Settings().newline = options.newline;
     // A window that q destroys is never shown: filling a box that nothing reads before
     // then would cost far more than the conversion itself, and an output of some tens of
     // MiB (a hex dump is 4.4 characters a byte) more memory than the platform's text
     // layout finds. The input box is read when a text or the clipboard is the input, which
     // fill it themselves; c takes the whole output from memory.
-    m_inputBoxUnseen = options.quit;
-    m_outputBoxUnseen = options.quit;
+    m_window.SetBoxesUnseen(options.quit, options.quit);
 
     std::string why;  // what failed, as the error box tells it
     const bool inputHad = TakeStartupInput(options, &why);
 
     // Setting the input box above raised no input-change conversion: this is the only one.
-    if (options.encode) {
-        m_settings->mode = 0;
-        EncodeInput();
-        CheckDlgButton(IDC_RADIO_ENCODE, BST_CHECKED);
-        CheckDlgButton(IDC_RADIO_DECODE, BST_UNCHECKED);
-    } else {
-        m_settings->mode = 1;
-        DecodeInput();
-        CheckDlgButton(IDC_RADIO_ENCODE, BST_UNCHECKED);
-        CheckDlgButton(IDC_RADIO_DECODE, BST_CHECKED);
-    }
+    m_model.SetMode(options.encode ? Mode::kEncode : Mode::kDecode);
+    m_window.ShowConversion();
 
     // An input that could not be had gives no output: the output file and the clipboard
     // keep what they hold, not an empty result that would pass for the conversion's.
     if (!inputHad || !WriteStartupOutputs(options, &why)) {
-        m_startupCommandFailed = true;
+        m_failed = true;
         // A run that q ends is told by its exit code alone.
         if (!options.quit) {
-            ShowFailure(m_hWnd, why);
+            m_window.ShowStartupFailure(why);
         }
     }
 
     if (options.quit) {
-        DestroyWindow();  // writes the settings; window creation then yields no window
+        m_closedWindow = true;
+        m_window.Close();  // writes the settings; window creation then yields no window
     }
 }
 
 // A non-empty text hides the clipboard and the file, the clipboard hides the file. False
 // when the input asked for cannot be had: the clipboard holds no text or cannot be opened,
 // the file is missing or cannot be read whole. The input is then empty.
-bool CMainDlg::TakeStartupInput(const StartupOptions& options, std::string* why) {
+bool StartupCommands::TakeStartupInput(const StartupOptions& options, std::string* why) {
     if (!options.text.empty()) {
-        m_inputFromFile = false;
-        SetInputText(Ansi(options.text).c_str());
+        m_model.EndFileInput();
+        m_window.SetInputText(Ansi(options.text).c_str());
         return true;
     }
     if (options.clipboardInput) {
         // A text the code page cannot hold exactly is refused as a paste is.
-        m_inputFromFile = false;
+        m_model.EndFileInput();
         // The limits of every other input: the input box's, refused whole as a paste is;
         // or, for a window nobody sees, the one of a file that no box shows.
         std::string text;
-        const size_t maxLength = m_inputBoxUnseen ? kMaxLoadedFile : kMaxInputText;
+        const size_t maxLength = options.quit ? kMaxLoadedFile : kMaxInputText;
         if (auto refusal = TakeClipboardText(maxLength, &text)) {
             *why = std::move(*refusal);
         } else if (text.empty()) {
             *why = PasteFailureText(ERROR_NO_DATA);
         }
-        SetInputText(text.c_str());
+        m_window.SetInputText(text.c_str());
         return why->empty();
     }
     if (!options.inputPath.empty()) {
-        // Set first: the conversion reads the file's bytes, and no box, even when none came.
-        m_inputFromFile = true;
+        // An empty file input first: the conversion reads the file's bytes, and no box,
+        // even when none came.
+        m_model.TakeFile(ByteBuffer());
         FileFailure failure;
-        if (LoadFile(options.inputPath, &failure)) {
+        if (m_window.LoadFile(options.inputPath, &failure)) {
             return true;
         }
         *why = FileFailureText(FileAction::kLoad, options.inputPath, failure, false);
-        m_input.Release();
         return false;
     }
     return true;
@@ -177,15 +169,19 @@ bool CMainDlg::TakeStartupInput(const StartupOptions& options, std::string* why)
 // Writes the output file and the clipboard that were asked for; false when either could
 // not be written. An empty output cannot be put on the clipboard, which would then still
 // hold an earlier text: that copy counts as not done.
-bool CMainDlg::WriteStartupOutputs(const StartupOptions& options, std::string* why) {
+bool StartupCommands::WriteStartupOutputs(const StartupOptions& options, std::string* why) {
     const auto tell = [why](const std::string& text) {
         *why += why->empty() ? text : "\r\n\r\n" + text;
         return false;
     };
     bool done = true;
     uint32_t error = 0;
-    if (!options.outputPath.empty() && !SaveOutput(options.outputPath, &error)) {
-        done = tell(SaveFailureText(options.outputPath, error));
+    if (!options.outputPath.empty()) {
+        const tk::CWaitCursor wait;
+        const std::string_view result = m_model.Result();
+        if (!ReplaceFileContents(options.outputPath, result.data(), result.size(), &error)) {
+            done = tell(SaveFailureText(options.outputPath, error));
+        }
     }
     if (options.copyOutput) {
         if (!CopyWholeOutput(&error)) {
@@ -197,15 +193,15 @@ bool CMainDlg::WriteStartupOutputs(const StartupOptions& options, std::string* w
 
 // The whole output, as the output box would show it without a preview, its line breaks of
 // the configured kind, onto the clipboard. A text too large to be held twice is not copied.
-bool CMainDlg::CopyWholeOutput(uint32_t* error) {
+bool StartupCommands::CopyWholeOutput(uint32_t* error) {
     try {
-        std::string text = WholeOutputText();
-        ConvertNewlines(text, m_settings->newline);
+        std::string text = m_window.WholeOutputText();
+        ConvertNewlines(text, m_model.Settings().newline);
         if (text.empty()) {
             *error = ERROR_NO_DATA;
             return false;
         }
-        return SetClipboardText(text, m_hWnd, error);
+        return SetClipboardText(text, m_window.Handle(), error);
     } catch (const std::bad_alloc&) {
         *error = ERROR_NOT_ENOUGH_MEMORY;
         return false;

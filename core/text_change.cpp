@@ -10,17 +10,14 @@ bool IsLeadByte932(unsigned char byte) {
 
 namespace {
 
-// Tells lead bytes apart and counts how many bytes it looked at.
+// Tells lead bytes apart with the lead-byte test given.
 class LeadTest {
 public:
-    bool operator()(char byte) {
-        ++m_count;
-        return IsLeadByte932(static_cast<unsigned char>(byte));
-    }
-    size_t Count() const { return m_count; }
+    explicit LeadTest(LeadByteTest isLead = IsLeadByte932) : m_isLead(isLead) {}
+    bool operator()(char byte) const { return m_isLead(static_cast<unsigned char>(byte)); }
 
 private:
-    size_t m_count = 0;
+    LeadByteTest m_isLead;
 };
 
 // A byte that is no lead byte always ends a character (alone or as a trail byte), so a
@@ -92,13 +89,9 @@ size_t CommonSuffix(std::string_view a, std::string_view b, size_t limit) {
 
 }  // namespace
 
-TextChange FindTextChange(std::string_view oldText, std::string_view newText) {
-    size_t leadTests = 0;
-    return FindTextChange(oldText, newText, &leadTests);
-}
-
-TextChange FindTextChange(std::string_view oldText, std::string_view newText, size_t* leadTests) {
-    LeadTest isLead;
+TextChange FindTextChange(std::string_view oldText, std::string_view newText,
+                          LeadByteTest isLeadByte) {
+    LeadTest isLead(isLeadByte);
     // Up to the first difference both texts pair their bytes alike; only a lead byte
     // just before it may take different bytes with it, so the cut steps back over it.
     // The end of one text only is no cut: a lead byte there pairs in the longer text.
@@ -118,7 +111,6 @@ TextChange FindTextChange(std::string_view oldText, std::string_view newText, si
         oldCut.StepRight();
         newCut.StepRight();
     }
-    *leadTests = isLead.Count();
     return {start, oldText.size() - suffix, newText.size() - suffix};
 }
 
@@ -134,6 +126,14 @@ std::string WithLoneLeadByteShown(std::string_view text) {
     std::string shown(text.substr(0, text.size() - 1));
     shown += "\x81\x45";
     return shown;
+}
+
+std::string_view TextToShow932(std::string_view text, std::string& storage) {
+    if (!EndsInLoneLeadByte932(text)) {
+        return text;
+    }
+    storage = WithLoneLeadByteShown(text);
+    return storage;
 }
 
 size_t CountCharacters932(std::string_view text, size_t from, size_t to) {

@@ -20,13 +20,16 @@ struct TextChange {
 // The first byte of a double-byte character of code page 932.
 bool IsLeadByte932(unsigned char byte);
 
+// Whether a byte is the first byte of a double-byte character.
+using LeadByteTest = bool (*)(unsigned char byte);
+
 // The longest common beginning and end of two texts of code page 932. Both cuts fall
 // between characters of both texts, never between a lead byte and the byte it takes
-// with it, so each part converts to the same characters alone as within its text.
-TextChange FindTextChange(std::string_view oldText, std::string_view newText);
-// The same, and in `leadTests` how many bytes it tested for lead bytes to place the cuts:
-// at most twice the two texts' length, however long their runs of lead-valued bytes.
-TextChange FindTextChange(std::string_view oldText, std::string_view newText, size_t* leadTests);
+// with it, so each part converts to the same characters alone as within its text. To
+// place the cuts it asks `isLead` about at most twice the two texts' length in bytes,
+// however long their runs of lead-valued bytes.
+TextChange FindTextChange(std::string_view oldText, std::string_view newText,
+                          LeadByteTest isLead = IsLeadByte932);
 
 // A lead byte that starts the last character of the text: there is no byte to pair with.
 bool EndsInLoneLeadByte932(std::string_view text);
@@ -36,6 +39,9 @@ bool EndsInLoneLeadByte932(std::string_view text);
 // takes the terminating zero as the trail byte and reads on past the text, and "・" is
 // the character it gives a lead byte without its trail.
 std::string WithLoneLeadByteShown(std::string_view text);
+// The text a window is to be given: `text` itself, or its copy with the lone lead byte
+// shown, made in `storage` only when it is needed.
+std::string_view TextToShow932(std::string_view text, std::string& storage);
 
 // Characters of code page 932 in text[from, to), read from `from` on, which starts a
 // character: a lead byte and the byte after it count as one; a lead byte at `to` counts

@@ -6,9 +6,9 @@
 
 #include "settings/codepage.h"
 #include "core/decimal_text.h"
-#include "settings/file_lock.h"
+#include "toolkit/file_lock.h"
 #include "settings/ini_file.h"
-#include "ui/file_io.h"
+#include "toolkit/file_io.h"
 
 namespace {
 
@@ -38,12 +38,7 @@ struct ScratchRemoval {
 
 }  // namespace
 
-AppSettings::AppSettings(const char* arguments)
-    : newline(kDefaultNewline),
-      space(kDefaultSpace),
-      chars(),
-      mode(kDefaultMode),
-      commandLine(arguments != nullptr ? arguments : "") {
+AppSettings::AppSettings() {
     Load();
 }
 

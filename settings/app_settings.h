@@ -3,22 +3,19 @@
 #include <cstdint>
 #include <string>
 
+// The default alphabet, which the record holds until the INI file says otherwise.
 #include "core/base64.h"
 #include "core/byte_buffer.h"
+#include "core/conversion_model.h"
 
 class IniFile;
 
-// The one settings record of the process. Owned by the start-up function; everybody
-// else holds a plain pointer. Read from the INI file beside the executable on
-// construction, written back only by an explicit Save.
-struct AppSettings {
-    int32_t newline;          // line-break kind: 0 = CR LF, 1 = CR, 2 = LF
-    int32_t space;            // wrap length of encoded text; 0 = no wrapping
-    std::string chars;        // 64 digits in digit order, then the pad character
-    int32_t mode;             // 0 = encode, any other value = decode
-    std::string commandLine;  // the arguments as the start-up function received them
-
-    explicit AppSettings(const char* arguments);
+// The one settings record of the process: the settings of the conversions, kept in the
+// INI file. Owned by the start-up function; everybody else holds a plain pointer. Read
+// from the INI file beside the executable on construction, written back only by an
+// explicit Save.
+struct AppSettings : ConversionSettings {
+    AppSettings();
 
     // Never fails: missing or out-of-range values get their defaults.
     void Load();

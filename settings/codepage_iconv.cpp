@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/text_change.h"
+
 namespace {
 
 constexpr uint32_t kCodePage932 = 932;
@@ -18,10 +20,6 @@ constexpr wchar_t kDefaultWideChar = 0x30FB;
 
 bool IsSupported(uint32_t codePage) {
     return codePage == kAnsiCodePage || codePage == kCodePage932;
-}
-
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 class IconvConverter {
@@ -204,7 +202,7 @@ std::wstring ToWide(const std::string& text, uint32_t codePage) {
     size_t i = 0;
     while (bytes[i] != 0) {
         const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (!IsLeadByte(byte)) {
+        if (!IsLeadByte932(byte)) {
             out += SingleByteToWide(byte);
             i += 1;
         } else if (bytes[i + 1] == 0) {

@@ -11,9 +11,9 @@ namespace tk {
 
 // The system's open-file or save-file dialog, in wide text, so that the chosen name is
 // the file's own and not a look-alike in the ANSI code page. Whatever flags the caller
-// gives, the dialog is Explorer-style and hooked (OFN_EXPLORER | OFN_ENABLEHOOK); the
-// hook only lets the dialog run. The filter is pairs of description and pattern, each
-// ended by a zero, the list ended by one more.
+// gives, the dialog is Explorer-style and hooked (OFN_EXPLORER | OFN_ENABLEHOOK): the hook
+// selects that dialog on every Windows and otherwise only lets it run. The filter is pairs of
+// description and pattern, each ended by a zero, the list ended by one more.
 class CFileDialog {
 public:
     CFileDialog(bool openFileDialog, const wchar_t* defaultExtension, const wchar_t* fileName,

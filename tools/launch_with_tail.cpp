@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/handles.h"
+
 namespace {
 
 const wchar_t kTailVariable[] = L"QUORVEL_COMMAND_TAIL";
@@ -28,29 +30,6 @@ constexpr DWORD kWindowCheckMs = 50;
 // with this exit code.
 constexpr DWORD kCloseGraceMs = 10000;
 constexpr UINT kEndedByForce = 124;
-
-// Owns the two handles that CreateProcessW returns.
-class ChildProcess {
-public:
-    ChildProcess() = default;
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-    ~ChildProcess() {
-        if (m_info.hThread != nullptr) {
-            ::CloseHandle(m_info.hThread);
-        }
-        if (m_info.hProcess != nullptr) {
-            ::CloseHandle(m_info.hProcess);
-        }
-    }
-
-    PROCESS_INFORMATION* Receive() { return &m_info; }
-    HANDLE Process() const { return m_info.hProcess; }
-    DWORD Id() const { return m_info.dwProcessId; }
-
-private:
-    PROCESS_INFORMATION m_info{};
-};
 
 // Text for standard error: wide text on a console, UTF-8 bytes on a file or pipe (which is
 // what a Unix terminal or pipe is under Wine).
@@ -155,7 +134,7 @@ void ReportUnseenWindow(HWND window) {
 }
 
 // Waits for the program to end, closing every window it shows (see the file comment).
-void WaitClosingUnseenWindows(const ChildProcess& child) {
+void WaitClosingUnseenWindows(const tk::ProcessHandles& child) {
     // Quiet until the program first waits for input: a run that ends by itself never does.
     ::WaitForInputIdle(child.Process(), INFINITE);
     std::set<HWND> closed;
@@ -194,7 +173,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    ChildProcess child;
+    tk::ProcessHandles child;
     if (!::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                           nullptr, &startup, child.Receive())) {
         Report(L"cannot start " + program + L" (error " + std::to_wstring(::GetLastError()) + L")");

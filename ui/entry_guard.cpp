@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "ui/clipboard.h"
-#include "ui/exact_text.h"
+#include "toolkit/clipboard.h"
+#include "toolkit/exact_text.h"
 #include "ui/failure_box.h"
 
 namespace {

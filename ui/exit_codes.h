@@ -3,8 +3,7 @@
 // The program's exit codes, as a script that starts it sees them.
 namespace exit_code {
 
-// The start-up commands' q closed the window after every start-up command did its work
-// (or start-up left no window for another reason).
+// The start-up commands' q closed the window after every start-up command did its work.
 constexpr int kDone = 0;
 // The window was closed with Enter (the dialog's IDOK command).
 constexpr int kClosedWithEnter = 1;
@@ -18,5 +17,8 @@ constexpr int kStartupCommandFailed = 3;
 // but the settings could not be written to the INI file (it is as it was): the next run
 // starts with the old ones. A batch file's "if errorlevel 3" counts it as a failure.
 constexpr int kSettingsNotSaved = 4;
+// The main window could not be created (no memory for it, its template missing, or the
+// system refused it), and the program ended without showing anything.
+constexpr int kNoWindow = 5;
 
 }  // namespace exit_code

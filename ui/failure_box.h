@@ -2,34 +2,11 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
 
-// Why a load, a save, a paste or a copy failed, told in the program's error box (the
-// error icon, the program's title as caption). The texts are listed in the user guide.
+#include "cmdline/failure_text.h"
 
-enum class FileAction { kLoad, kSave };
-
-// Why a file could not be had or written: a Win32 error code (0: unknown), and for
-// ERROR_FILE_TOO_LARGE the size in bytes that the file exceeded.
-struct FileFailure {
-    uint32_t error = 0;
-    uint64_t limit = 0;
-};
-
-// A save names the old file as unchanged when `oldFileKept`.
-std::string FileFailureText(FileAction action, const std::wstring& path, const FileFailure& failure,
-                            bool oldFileKept);
-
-// A paste refused for a character that the ANSI code page cannot hold exactly.
-std::string UnheldPasteText(char32_t codePoint);
-// A paste refused for holding more than `limit` characters.
-std::string OversizedPasteText(uint64_t limit);
-// The clipboard could not be read: another program holds it open, or with
-// ERROR_NO_DATA it holds no text, or with ERROR_NOT_ENOUGH_MEMORY the text cannot be held.
-std::string PasteFailureText(uint32_t error);
-// The output could not be put on the clipboard; ERROR_NO_DATA: the output is empty.
-std::string CopyFailureText(uint32_t error);
-
-// The error box, owned by `owner`'s top-level window. Returns once the user closed it.
+// The error box, owned by `owner`'s top-level window, with the error icon and the
+// program's name as caption, telling a text of cmdline/failure_text.h. Returns once the
+// user closed it.
 void ShowFailure(HWND owner, const std::string& text);

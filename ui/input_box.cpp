@@ -9,20 +9,10 @@
 
 #include "core/conversion.h"
 #include "core/text_change.h"
-#include "ui/clipboard.h"
+#include "toolkit/clipboard.h"
 #include "ui/entry_guard.h"
 
 namespace {
-
-// Characters of the clipboard's text, as the edit box would paste them.
-size_t ClipboardTextLength() {
-    size_t length = 0;
-    const auto measure = [](std::wstring_view text, void* into) {
-        *static_cast<size_t*>(into) = text.size();
-    };
-    ReadClipboardWideText(SIZE_MAX, measure, &length);
-    return length;
-}
 
 // A character that the box would insert (not Ctrl+A, Ctrl+C and other control keys), or
 // a paste.
@@ -180,7 +170,6 @@ bool CInputBox::ReadEditedLine(const Handling& handling) {
     if (!ApplyEditedLine(m_text, edit)) {
         return false;
     }
-    ++m_lineReads;
     return true;
 }
 

@@ -39,9 +39,6 @@ public:
         m_onEditWhileReadOnly = std::move(handler);
     }
 
-    // How many reads took one line only: for tests.
-    size_t LineReads() const { return m_lineReads; }
-
 private:
     // A message the box is handling: where its edit, if it edits at the selection only, can
     // start at the earliest, and the box's length when it came.
@@ -65,6 +62,5 @@ private:
     bool m_textIsAscii = false;      // m_text is the box's text, all ASCII, positions alike
     std::u16string m_wide;           // the box's wide text, kept for the next whole read
     std::u16string m_line;           // the edited line, likewise
-    size_t m_lineReads = 0;
     std::function<void()> m_onEditWhileReadOnly;
 };

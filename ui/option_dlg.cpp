@@ -8,8 +8,8 @@
 
 #include "core/base64.h"
 #include "core/decimal_text.h"
+#include "toolkit/window_text.h"
 #include "ui/entry_guard.h"
-#include "ui/window_text.h"
 
 namespace {
 
@@ -123,14 +123,7 @@ LRESULT COptionDlg::OnCancel(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
 
 // The whole text: a line length cut short could read as another number.
 std::string COptionDlg::ItemText(int id) const {
-    const HWND item = GetDlgItem(id);
-    const int length = ::GetWindowTextLengthA(item);
-    if (length <= 0) {
-        return std::string();
-    }
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(::GetWindowTextA(item, &text[0], length + 1)));
-    return text;
+    return GetControlText(GetDlgItem(id));
 }
 
 void COptionDlg::ShowError(const char* text) const {

@@ -55,11 +55,8 @@ void COutputBox::Attach(HWND box) {
 void COutputBox::SetText(std::string_view text) {
     text = text.substr(
         0, FindZeroByte(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
-    if (EndsInLoneLeadByte932(text)) {
-        Show(WithLoneLeadByteShown(text));
-    } else {
-        Show(text);
-    }
+    std::string shown;
+    Show(TextToShow932(text, shown));
 }
 
 void COutputBox::Show(std::string_view text) {

@@ -66,3 +66,12 @@ int StartupShowCommand() {
     ::GetStartupInfoA(&startup);
     return (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWDEFAULT;
 }
+
+ProcessCommandLine ReadProcessCommandLine() {
+    const wchar_t* wide = ::GetCommandLineW();
+    ProcessCommandLine line;
+    line.whole = wide != nullptr ? wide : L"";
+    line.wideTail = WideCommandLineTail(wide);
+    line.ansiTail = CommandLineTail(::GetCommandLineA());
+    return line;
+}

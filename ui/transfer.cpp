@@ -7,15 +7,15 @@
 #include <new>
 
 #include "core/hexdump.h"
+#include "core/input_limits.h"
 #include "core/preview.h"
 #include "settings/codepage.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/file_dialog.h"
+#include "toolkit/file_io.h"
 #include "toolkit/wait_cursor.h"
-#include "ui/clipboard.h"
-#include "ui/exact_text.h"
+#include "toolkit/window_text.h"
 #include "ui/failure_box.h"
-#include "ui/file_io.h"
-#include "ui/input_limits.h"
 #include "ui/main_dlg.h"
 
 namespace {
@@ -60,7 +60,7 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path, FileFail
     const tk::CWaitCursor wait;
     failure->limit = 0;
     if (!FileExists(path)) {
-        m_input.Release();
+        m_model.DropInput();
         failure->error = ERROR_FILE_NOT_FOUND;
         return LoadOutcome::kMissing;
     }
@@ -90,8 +90,7 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path, FileFail
     if (shown) {
         SetInputText(view.text.c_str(), view.preview);
     }
-    m_input = std::move(bytes);
-    m_inputFromFile = true;  // only now: setting the box must not end the file input
+    m_model.TakeFile(std::move(bytes));  // only now: setting the box must not end the file input
     return LoadOutcome::kLoaded;
 }
 
@@ -123,7 +122,7 @@ void CMainDlg::LoadFileAndConvert(const std::wstring& path) {
 // comes after posted messages, finds the conversion done.
 void CMainDlg::ConvertLoadedInput() {
     if (m_inputPreviewed) {
-        const WORD radio = m_settings->mode != 0 ? IDC_RADIO_DECODE : IDC_RADIO_ENCODE;
+        const WORD radio = m_model.GetMode() == Mode::kDecode ? IDC_RADIO_DECODE : IDC_RADIO_ENCODE;
         PostMessageA(WM_COMMAND, MAKEWPARAM(radio, 0), 0);
         return;
     }
@@ -132,42 +131,8 @@ void CMainDlg::ConvertLoadedInput() {
 
 bool CMainDlg::SaveOutput(const std::wstring& path, uint32_t* error) {
     const tk::CWaitCursor wait;
-    if (m_settings->mode != 0) {
-        return ReplaceFileContents(path, m_decoded.data(), m_decoded.size(), error);
-    }
-    return ReplaceFileContents(path, m_output.data(), m_output.size(), error);
-}
-
-// A failed save leaves an existing file as it was. A folder is no such file, nor is the
-// namesake that a name too long reaches.
-std::string CMainDlg::SaveFailureText(const std::wstring& path, uint32_t error) const {
-    const bool oldFileKept =
-        error != ERROR_DIRECTORY && error != ERROR_FILENAME_EXCED_RANGE && FileExists(path);
-    return FileFailureText(FileAction::kSave, path, {error, 0}, oldFileKept);
-}
-
-std::optional<std::string> CMainDlg::TakeClipboardText(size_t maxLength, std::string* text) const {
-    try {
-        std::wstring wide;
-        switch (GetClipboardWideText(maxLength, &wide)) {
-            case ClipboardRead::kBusy:
-                return PasteFailureText(ERROR_ACCESS_DENIED);
-            case ClipboardRead::kTooLong:
-                return OversizedPasteText(maxLength);
-            case ClipboardRead::kRead:
-                break;
-        }
-        auto bytes = ToAnsiExactly(wide);
-        if (!bytes) {
-            // U+FFFD should a piece-wise search find nothing the whole failed for.
-            const auto unheld = FirstUnheldCharacter(wide.data(), wide.size());
-            return UnheldPasteText(unheld.value_or(0xFFFD));
-        }
-        *text = std::move(*bytes);
-        return std::nullopt;
-    } catch (const std::bad_alloc&) {
-        return PasteFailureText(ERROR_NOT_ENOUGH_MEMORY);
-    }
+    const std::string_view result = m_model.Result();
+    return ReplaceFileContents(path, result.data(), result.size(), error);
 }
 
 LRESULT CMainDlg::OnLoad(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
@@ -221,7 +186,7 @@ LRESULT CMainDlg::OnPasteInput(WORD /*code*/, WORD /*id*/, HWND /*control*/) {
         ShowFailure(m_hWnd, PasteFailureText(ERROR_NO_DATA));
         return 0;
     }
-    m_inputFromFile = false;
+    m_model.EndFileInput();
     if (!text.empty()) {
         SetInputText(text.c_str());
     }

@@ -35,10 +35,11 @@
 #include "core/preview.h"
 #include "res/resource.h"
 #include "settings/app_settings.h"
-#include "ui/input_limits.h"
+#include "core/input_limits.h"
+#include "settings/codepage.h"
 #include "tests/support/binary_bytes.h"
 #include "tests/support/win_handle.h"
-#include "ui/file_io.h"
+#include "toolkit/file_io.h"
 #include "ui/output_box.h"
 
 #include <psapi.h>
@@ -626,7 +627,7 @@ int ProbeFileLimit() {
 double PeerMs(const std::string& path, bool decode, EditBoxes* boxes) {
     const double start = NowMs();
     ByteBuffer bytes;
-    if (!ReadWholeFile(path, kMaxLoadedFile, &bytes)) {
+    if (!ReadWholeFile(ToWide(path, kAnsiCodePage), kMaxLoadedFile, &bytes)) {
         return -1;
     }
     const bool binaryFile = IsBinary(bytes.data(), bytes.size());

@@ -18,10 +18,16 @@
 #include "core/byte_buffer.h"
 #include "core/conversion.h"
 #include "core/hexdump.h"
-#include "ui/file_io.h"
-#include "ui/input_limits.h"
+#include "settings/codepage.h"
+#include "toolkit/file_io.h"
+#include "core/input_limits.h"
 
 namespace {
+
+// The shell hands this tool ANSI paths.
+std::wstring Wide(const std::string& path) {
+    return ToWide(path, kAnsiCodePage);
+}
 
 double NowMs() {
     static const double frequency = [] {
@@ -108,7 +114,7 @@ int Stages(int runs, bool encode, const std::string& file, const std::string& ou
     ByteBuffer input;
     bool ok = true;
     const double readMs = Best(runs, [&] {
-        ok = ReadWholeFile(file, kMaxLoadedFile, &input) && ok;
+        ok = ReadWholeFile(Wide(file), kMaxLoadedFile, &input) && ok;
         IsBinary(input.data(), input.size());
     });
     std::string encoded;
@@ -127,8 +133,8 @@ int Stages(int runs, bool encode, const std::string& file, const std::string& ou
         }
     });
     const double writeMs = Best(runs, [&] {
-        ok = (encode ? WriteWholeFile(out, encoded.data(), encoded.size())
-                     : WriteWholeFile(out, decoded.data(), decoded.size())) &&
+        ok = (encode ? ReplaceFileContents(Wide(out), encoded.data(), encoded.size())
+                     : ReplaceFileContents(Wide(out), decoded.data(), decoded.size())) &&
              ok;
     });
     if (!ok) {

@@ -188,6 +188,11 @@ QuorvelProcess::QuorvelProcess(const LaunchOptions& options)
         std::string iniName = options.exeName.substr(0, options.exeName.rfind('.')) + ".ini";
         WriteFileBytes(exeFolder_ + "\\" + iniName, *options.iniText);
     }
+    for (const auto& file : options.filesBeside) {
+        if (!CopyFileA(file.first.c_str(), (exeFolder_ + "\\" + file.second).c_str(), FALSE)) {
+            return;
+        }
+    }
     PROCESS_INFORMATION info = {};
     if (!(options.wideArguments.empty() ? StartAnsi(exe, options, &info)
                                         : StartWide(exe, options, &info))) {

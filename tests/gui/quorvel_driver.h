@@ -10,6 +10,7 @@
 #include <functional>
 #include <thread>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/win_handle.h"
@@ -55,6 +56,8 @@ struct LaunchOptions {
     // The folder the copy lies in, made by the caller; empty: the process's own fresh
     // folder. Runs started from one folder share the copy there and its INI file.
     std::string exeFolder;
+    // (file, name): copied beside the program under that name before it starts.
+    std::vector<std::pair<std::string, std::string>> filesBeside;
 };
 
 class QuorvelProcess {

@@ -9,7 +9,7 @@
 #include "cmdline/startup_options.h"
 #include "core/preview.h"
 #include "ui/exit_codes.h"
-#include "ui/input_limits.h"
+#include "core/input_limits.h"
 
 int main() {
     for (const char prefix : {'-', '/'}) {
@@ -27,7 +27,7 @@ int main() {
     std::printf("limit preview %lu\n", static_cast<unsigned long>(kPreviewBound));
     for (const int code :
          {exit_code::kDone, exit_code::kClosedWithEnter, exit_code::kClosedWithCancel,
-          exit_code::kStartupCommandFailed, exit_code::kSettingsNotSaved}) {
+          exit_code::kStartupCommandFailed, exit_code::kSettingsNotSaved, exit_code::kNoWindow}) {
         std::printf("exit %d\n", code);
     }
     return 0;

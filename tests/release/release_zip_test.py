@@ -134,7 +134,7 @@ class UserGuide(unittest.TestCase):
         body = self.sections["コマンドライン"]
         listed = body[body.index("終了コード:"):]
         codes = {int(m) for m in re.findall(r"(?m)^ {4}(\d+) {2,}\S", listed)}
-        self.assertEqual(len(self.exit_codes), 5)
+        self.assertEqual(len(self.exit_codes), 6)
         self.assertEqual(codes, self.exit_codes)
 
     def test_says_where_the_settings_are_kept_and_the_size_limits(self):

@@ -1,16 +1,18 @@
 // Files replaced whole or not at all, named by wide paths of any length.
-#include "ui/file_io.h"
+#include "toolkit/file_io.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/gui/wide_files.h"
 #include "tests/support/win_handle.h"
+#include "toolkit/file_placement.h"
 
 namespace {
 
@@ -105,6 +107,172 @@ TEST_F(ReplaceFileTest, APathLongerThanMaxPathIsWrittenAndRead) {
     ByteBuffer bytes;
     ASSERT_TRUE(ReadWholeFile(path, 100, &bytes));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "far away");
+}
+
+// ---- The platform failing at each step of putting the written file in place ----------
+
+// What the steps below do wrong, as the platform can: a file held by someone for a
+// moment, a replacement that fails with ERROR_UNABLE_TO_MOVE_REPLACEMENT (nothing moved,
+// as with a backup name) or ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 (the old file moved to the
+// backup's name, the written one not moved), or another error, and a rename that fails.
+struct Faults {
+    int replaceHeld = 0;     // ReplaceFileW first fails this often with a sharing violation
+    DWORD replaceError = 0;  // then fails with this error
+    int moveHeld = 0;        // MoveFileExW first fails this often with a sharing violation
+    int moveRefused = 0;     // then this often with access denied
+};
+
+Faults g_faults;
+int g_waits = 0;
+
+BOOL WINAPI FaultyReplace(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
+                          LPVOID, LPVOID) {
+    if (g_faults.replaceHeld > 0) {
+        --g_faults.replaceHeld;
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    if (g_faults.replaceError == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        if (!MoveFileW(replaced, backup)) {
+            return FALSE;  // the test's own failure: the case then fails
+        }
+    }
+    if (g_faults.replaceError != 0) {
+        SetLastError(g_faults.replaceError);
+        return FALSE;
+    }
+    return ReplaceFileW(replaced, replacement, backup, flags, nullptr, nullptr);
+}
+
+BOOL WINAPI FaultyMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    if (g_faults.moveHeld > 0) {
+        --g_faults.moveHeld;
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    if (g_faults.moveRefused > 0) {
+        --g_faults.moveRefused;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return MoveFileExW(from, to, flags);
+}
+
+void WINAPI CountedWait(DWORD) {
+    ++g_waits;
+}
+
+const FilePlacementSteps kFaultySteps{&FaultyReplace, &FaultyMove, &CountedWait};
+
+// Every file of the folder with its bytes.
+std::map<std::wstring, std::string> FilesIn(const std::wstring& folder) {
+    std::map<std::wstring, std::string> files;
+    for (const std::wstring& name : gui::Listing(folder)) {
+        gui::ReadWide(folder + L"\\" + name, &files[name]);
+    }
+    return files;
+}
+
+// The name of a file that holds the bytes, or "".
+std::wstring HolderOf(const std::map<std::wstring, std::string>& files, const std::string& bytes) {
+    for (const auto& file : files) {
+        if (file.second == bytes) {
+            return file.first;
+        }
+    }
+    return std::wstring();
+}
+
+// Each failure: the save reports what happened and why (the failing step's own error, not
+// that of the clean-up after it), the target is the old file or the new one and nothing
+// else, no other file is left, and a file held for a moment is tried again for about a
+// second (ten waits of a tenth).
+TEST_F(ReplaceFileTest, EachFailingStepLeavesTheOldFileOrTheNewOne) {
+    struct Case {
+        const char* what;
+        Faults faults;
+        bool saved;
+        int waits;
+        uint32_t error;  // told for a failed save
+    };
+    const Case kCases[] = {
+        {"held for a moment", {3, 0, 0, 0}, true, 3, 0},
+        {"held for too long", {100, 0, 0, 0}, false, 10, ERROR_SHARING_VIOLATION},
+        {"written file not movable: renamed instead",
+         {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 0, 0},
+         true,
+         0,
+         0},
+        {"written file not movable, nor renamable",
+         {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 0, 100},
+         false,
+         0,
+         ERROR_ACCESS_DENIED},
+        {"renamed after a held rename", {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 2, 0}, true, 2, 0},
+        {"old file moved aside, written file not moved",
+         {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, 0, 0},
+         false,
+         0,
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2},
+        {"old file moved aside and brought back after a held rename",
+         {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, 4, 0},
+         false,
+         4,
+         ERROR_UNABLE_TO_MOVE_REPLACEMENT_2},
+        {"no replacement on this file system: renamed",
+         {0, ERROR_NOT_SUPPORTED, 0, 0},
+         true,
+         0,
+         0},
+        {"no replacement, no rename", {0, ERROR_NOT_SUPPORTED, 0, 100}, false, 0, ERROR_ACCESS_DENIED},
+    };
+    const std::set<std::wstring> before = gui::Listing(folder_.Path());
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(gui::WriteWide(Target(), kOld));
+        g_faults = c.faults;
+        g_waits = 0;
+        uint32_t error = 0;
+        EXPECT_EQ(ReplaceFileContents(Target(), kNew.data(), kNew.size(), kFaultySteps, &error),
+                  c.saved);
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(Bytes(Target()) == (c.saved ? kNew : std::string(kOld)));
+        EXPECT_EQ(gui::Listing(folder_.Path()), before) << "a stray file";
+        EXPECT_EQ(g_waits, c.waits);
+    }
+}
+
+// The old file moved aside and nothing can be renamed any more: the save fails, and both
+// the old file and the written one are kept, under other names; the old one under a name
+// that no later save takes for a scratch file left by an ended process.
+TEST_F(ReplaceFileTest, AFailureThatCannotBeUndoneLosesNeitherFile) {
+    g_faults = {0, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, 0, 1000};
+    uint32_t error = 0;
+    EXPECT_FALSE(ReplaceFileContents(Target(), kNew.data(), kNew.size(), kFaultySteps, &error));
+    EXPECT_EQ(error, static_cast<uint32_t>(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2));
+    const auto files = FilesIn(folder_.Path());
+    const std::wstring old = HolderOf(files, kOld);
+    ASSERT_NE(old, L"") << "the old file is lost";
+    EXPECT_EQ(old.substr(old.size() - 4), L".bak");
+    EXPECT_NE(HolderOf(files, kNew), L"") << "the written data is lost";
+}
+
+// A new target: the rename is its only step.
+TEST_F(ReplaceFileTest, ANewFileIsRenamedIntoPlaceOrNotLeftAtAll) {
+    const std::wstring fresh = folder_.FilePath(L"fresh.bin");
+    const std::set<std::wstring> before = gui::Listing(folder_.Path());
+    g_faults = {0, 0, 2, 0};
+    g_waits = 0;
+    EXPECT_TRUE(ReplaceFileContents(fresh, "abc", 3, kFaultySteps));
+    EXPECT_EQ(Bytes(fresh), "abc");
+    EXPECT_EQ(g_waits, 2);
+    ASSERT_TRUE(DeleteFileW(fresh.c_str()));
+
+    g_faults = {0, 0, 0, 100};
+    uint32_t error = 0;
+    EXPECT_FALSE(ReplaceFileContents(fresh, "abc", 3, kFaultySteps, &error));
+    EXPECT_EQ(error, static_cast<uint32_t>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(gui::Listing(folder_.Path()), before) << "a stray file";
 }
 
 // A name of 90 × "あ" is 270 bytes in UTF-8; a platform layer that cuts names at 255 bytes

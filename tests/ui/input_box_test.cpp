@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
@@ -69,8 +71,33 @@ public:  // the steps of a table reach the fixture through a reference
         ASSERT_NE(nullptr, m_box);
         ::SendMessageA(m_box, EM_SETLIMITTEXT, 4 << 20, 0);
         m_input.Attach(m_box);
+        ::SetWindowSubclass(m_box, WatchReads, 0, reinterpret_cast<DWORD_PTR>(this));
     }
     void TearDown() override { ::DestroyWindow(m_host); }
+
+    // What the box is asked while the input box reads it: a read that fetched a line
+    // (EM_GETLINE) and not the whole text (WM_GETTEXT) took that one line only.
+    static LRESULT CALLBACK WatchReads(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR /*id*/, DWORD_PTR self) {
+        auto* test = reinterpret_cast<InputBoxTest*>(self);
+        if (message == EM_GETLINE) {
+            test->m_fetchedLine = true;
+        } else if (message == WM_GETTEXT) {
+            test->m_fetchedWhole = true;
+        } else if (message == WM_NCDESTROY) {
+            ::RemoveWindowSubclass(box, WatchReads, 0);
+        }
+        return ::DefSubclassProc(box, message, wParam, lParam);
+    }
+    void Read() {
+        m_fetchedLine = false;
+        m_fetchedWhole = false;
+        m_read = m_input.ReadText();
+        if (m_fetchedLine && !m_fetchedWhole) {
+            ++m_lineReads;
+        }
+    }
+    size_t LineReads() const { return m_lineReads; }
 
     static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_NCCREATE) {
@@ -80,7 +107,7 @@ public:  // the steps of a table reach the fixture through a reference
         }
         auto* self = reinterpret_cast<InputBoxTest*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
         if (message == WM_COMMAND && HIWORD(wParam) == EN_UPDATE && self != nullptr) {
-            self->m_read = self->m_input.ReadText();
+            self->Read();
             ++self->m_updates;
         }
         return ::DefWindowProcA(window, message, wParam, lParam);
@@ -124,6 +151,9 @@ public:  // the steps of a table reach the fixture through a reference
     CInputBox m_input;
     std::string m_read;
     int m_updates = 0;
+    bool m_fetchedLine = false;
+    bool m_fetchedWhole = false;
+    size_t m_lineReads = 0;  // reads that took one line only
 };
 
 // Base64 in lines of 76 characters, as it is usually pasted.
@@ -254,12 +284,12 @@ TEST_F(InputBoxTest, EditsWithinALineReadThatLineAndOthersReadEverything) {
         {"typed into the empty box", [](InputBoxTest& t) { t.Type("A"); }, true},
     };
     for (const auto& step : steps) {
-        const size_t lineReads = m_input.LineReads();
+        const size_t lineReads = LineReads();
         const int updates = m_updates;
         step.edit(*this);
         ASSERT_GT(m_updates, updates) << step.name;
         EXPECT_TRUE(SameBytes(BoxText(m_box), m_read)) << step.name;
-        EXPECT_EQ(lineReads + (step.oneLine ? 1 : 0), m_input.LineReads()) << step.name;
+        EXPECT_EQ(lineReads + (step.oneLine ? 1 : 0), LineReads()) << step.name;
     }
 }
 
@@ -269,7 +299,7 @@ TEST_F(InputBoxTest, ALineTooLongToFetchIsReadWhole) {
     Type("B");
     Type("C");
     EXPECT_TRUE(SameBytes(BoxText(m_box), m_read));
-    EXPECT_EQ(0u, m_input.LineReads());
+    EXPECT_EQ(0u, LineReads());
 }
 
 // Every kind of edit the box takes at the selection, from every way it arrives: typing,
@@ -332,7 +362,7 @@ TEST_F(InputBoxTest, RandomEditsReadTheWholeText) {
             << "step " << step << ": " << log << " at " << at << "-" << to << " of " << length;
     }
     // Most edits kept to one line of ASCII text.
-    EXPECT_GT(m_input.LineReads(), 150u);
+    EXPECT_GT(LineReads(), 150u);
 }
 
 // Shift+Insert reaches the box as a key, not as WM_PASTE: a text that does not fit in the

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base64.h"
 #include "core/conversion.h"
 #include "core/hexdump.h"
 #include "settings/ini_file.h"
@@ -86,7 +87,7 @@ protected:
 
     tk::CMessageLoop m_loop;
     tk::MessageLoopRegistration m_registration{tk::g_module, m_loop};
-    AppSettings m_settings{""};
+    AppSettings m_settings;
     CMainDlg m_dialog;
     int m_quitCode = -1;
 };
@@ -138,8 +139,8 @@ TEST_F(MainDlgTest, CloseCommandsDestroyTheWindowQuitWithTheirIdAndSaveTheSettin
         EXPECT_EQ(m_quitCode, id);
         EXPECT_EQ(::GetPrivateProfileIntA("app", "mode", -1, IniPath().c_str()), 1)
             << "command " << id;
-        EXPECT_EQ(m_dialog.m_input.data(), nullptr);
-        EXPECT_EQ(m_dialog.m_decoded.data(), nullptr);
+        EXPECT_EQ(m_dialog.Model().Input().data(), nullptr);
+        EXPECT_EQ(m_dialog.Model().Decoded().data(), nullptr);
     }
 }
 
@@ -173,7 +174,7 @@ TEST_F(MainDlgTest, EncodingWrapsEverySpaceCharactersWithCrLf) {
         }
         EXPECT_TRUE(SameBytes(expected, Output()))
             << "space " << c.space << ", " << c.inputLength << " bytes";
-        EXPECT_EQ(m_dialog.m_output, expected);
+        EXPECT_EQ(m_dialog.Model().Output(), expected);
         EXPECT_FALSE(BinaryEnabled());
         EXPECT_FALSE(Checked(IDC_CHECK_BINARY));
     }
@@ -184,7 +185,7 @@ TEST_F(MainDlgTest, EncodingTakesTheBytesOfTheAnsiText) {
     const std::string japanese = "\x93\xFA\x96\x7B\x8C\xEA";  // 日本語 in code page 932
     Encode(japanese);
     EXPECT_EQ(Output(), ReferenceEncode(japanese) + "\r\n");
-    EXPECT_EQ(m_dialog.m_input.size(), japanese.size());
+    EXPECT_EQ(m_dialog.Model().Input().size(), japanese.size());
 }
 
 // The input buffer outlives a reading of the box; no byte of a longer text read before
@@ -198,9 +199,9 @@ TEST_F(MainDlgTest, EachReadingOfTheBoxTakesItsWholeTextAndNothingElse) {
     };
     for (const std::string& input : inputs) {
         Encode(input);
-        EXPECT_EQ(m_dialog.m_output, WrapLines(ReferenceEncode(input), 76)) << Hex(input);
-        ASSERT_EQ(m_dialog.m_input.size(), input.size()) << Hex(input);
-        EXPECT_EQ(m_dialog.m_input.data()[input.size()], 0) << Hex(input);
+        EXPECT_EQ(m_dialog.Model().Output(), WrapLines(ReferenceEncode(input), 76)) << Hex(input);
+        ASSERT_EQ(m_dialog.Model().Input().size(), input.size()) << Hex(input);
+        EXPECT_EQ(m_dialog.Model().Input().data()[input.size()], 0) << Hex(input);
     }
 }
 
@@ -224,7 +225,7 @@ TEST_F(MainDlgTest, DecodingIgnoresLineBreaksAndShowsTextWithTheCheckBoxClear) {
     }
     Decode("QQA=");  // 41 00: the only zero is the last byte, so it is text
     EXPECT_EQ(Output(), "A");
-    EXPECT_EQ(m_dialog.m_decoded.size(), 2u);
+    EXPECT_EQ(m_dialog.Model().Decoded().size(), 2u);
     EXPECT_FALSE(Checked(IDC_CHECK_BINARY));
     Decode("");
     EXPECT_EQ(Output(), "");
@@ -277,11 +278,11 @@ TEST_F(MainDlgTest, ALoadedFileIsTheInputUntilTheUserTypes) {
     // What loading a file leaves: its bytes with a zero after them, the path in the
     // title, and the box showing the text up to the first zero.
     const unsigned char file[] = {'Q', 'U', 'I', '=', 0x00, 'x', 'y'};
-    m_dialog.m_input = ByteBuffer::Zeroed(sizeof file + 1, sizeof file);
-    std::copy(std::begin(file), std::end(file), m_dialog.m_input.data());
+    ByteBuffer bytes = ByteBuffer::Zeroed(sizeof file + 1, sizeof file);
+    std::copy(std::begin(file), std::end(file), bytes.data());
     m_dialog.SetInputText("QUI=");
     m_dialog.SetWindowTextA(("C:\\in.bin - " + g_appTitle).c_str());
-    m_dialog.m_inputFromFile = true;
+    m_dialog.Model().TakeFile(std::move(bytes));
 
     m_dialog.EncodeInput();
     EXPECT_EQ(
@@ -295,7 +296,7 @@ TEST_F(MainDlgTest, ALoadedFileIsTheInputUntilTheUserTypes) {
     m_settings.mode = 0;
     ::SendMessageA(Item(IDC_EDIT_INPUT), EM_SETSEL, 4, 4);
     Type("A");
-    EXPECT_FALSE(m_dialog.m_inputFromFile);
+    EXPECT_FALSE(m_dialog.Model().InputFromFile());
     EXPECT_EQ(WindowText(m_dialog), "Quorvel v1.10");
     EXPECT_EQ(Output(), ReferenceEncode("QUI=A") + "\r\n") << "the box text is the input now";
 }
@@ -303,8 +304,7 @@ TEST_F(MainDlgTest, ALoadedFileIsTheInputUntilTheUserTypes) {
 TEST_F(MainDlgTest, AMissingFileBufferCountsAsEmptyInput) {
     Open();
     m_dialog.SetInputText("QUJD");
-    m_dialog.m_input.Release();
-    m_dialog.m_inputFromFile = true;  // a load that found no file: m_input stays null
+    m_dialog.Model().TakeFile(ByteBuffer());  // a load that found no file: no input bytes
     m_dialog.EncodeInput();
     EXPECT_EQ(Output(), "");
     m_dialog.DecodeInput();

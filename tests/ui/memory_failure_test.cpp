@@ -116,7 +116,7 @@ public:  // the steps of a table reach the fixture through a reference
     testing_support::ErrorBoxes m_errorBoxes;  // a box would otherwise wait for ever
     tk::CMessageLoop m_loop;
     tk::MessageLoopRegistration m_registration{tk::g_module, m_loop};
-    AppSettings m_settings{""};
+    AppSettings m_settings;
     CMainDlg m_dialog;
 };
 
@@ -159,8 +159,8 @@ TEST_F(MainDlgMemoryTest, AConversionWithoutMemoryLeavesNoOutputAndTheNextOneWor
         }
         EXPECT_GT(FailLargeAllocations::Refused(), refused) << c.name << ": nothing ran out";
         EXPECT_EQ(Output().size(), 0u) << c.name;
-        EXPECT_EQ(m_dialog.m_output.size(), 0u) << c.name;
-        EXPECT_EQ(m_dialog.m_decoded.size(), 0u) << c.name;
+        EXPECT_EQ(m_dialog.Model().Output().size(), 0u) << c.name;
+        EXPECT_EQ(m_dialog.Model().Decoded().size(), 0u) << c.name;
         EXPECT_FALSE(m_dialog.IsDlgButtonChecked(IDC_CHECK_BINARY)) << c.name;
 
         Type('Q');

@@ -264,13 +264,13 @@ TEST(NumberRules, IniDigitsAreNeverGrouped) {
     };
     for (const auto& c : cases) {
         ExecutableIni ini;
-        AppSettings settings("");
+        AppSettings settings;
         settings.space = c.space;
         settings.mode = c.mode;
         settings.Save();
         EXPECT_EQ(ini.Value("space"), c.spaceText);
         EXPECT_EQ(ini.Value("mode"), c.modeText);
-        const AppSettings loaded("");
+        const AppSettings loaded;
         EXPECT_EQ(loaded.space, c.space);
         EXPECT_EQ(loaded.mode, c.mode);
     }

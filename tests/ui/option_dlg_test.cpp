@@ -222,7 +222,7 @@ protected:
         m_settings.mode = 0;
     }
 
-    AppSettings m_settings{""};
+    AppSettings m_settings;
 };
 
 // Both reasons to refuse an alphabet are told alike: an error box owned by the dialog.
@@ -367,7 +367,7 @@ TEST(OptionDlgNumbers, LineLengthBoxWritesGroupedAndReadsBothForms) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("line length " + std::to_string(c.space));
-        AppSettings settings("");
+        AppSettings settings;
         settings.space = c.space;
         std::string shown;
         EXPECT_EQ(ModalRun().Run(&settings,

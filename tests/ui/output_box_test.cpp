@@ -326,7 +326,7 @@ protected:
 
     tk::CMessageLoop m_loop;
     tk::MessageLoopRegistration m_registration{tk::g_module, m_loop};
-    AppSettings m_settings{""};
+    AppSettings m_settings;
     CMainDlg m_dialog;
 };
 

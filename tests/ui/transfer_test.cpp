@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base64.h"
 #include "core/decimal_text.h"
 #include "core/hexdump.h"
 #include "core/preview.h"
@@ -28,8 +29,9 @@
 #include "toolkit/app_module.h"
 #include "toolkit/wait_cursor.h"
 #include "settings/codepage.h"
-#include "ui/clipboard.h"
-#include "ui/input_limits.h"
+#include "toolkit/clipboard.h"
+#include "toolkit/window_text.h"
+#include "core/input_limits.h"
 #include "ui/main_dlg.h"
 
 namespace {
@@ -194,8 +196,8 @@ protected:
     std::string Output() const { return WindowText(Item(IDC_EDIT_OUTPUT)); }
     std::string Title() const { return WindowText(m_dialog); }
     std::string InputBytes() const {
-        return std::string(reinterpret_cast<const char*>(m_dialog.m_input.data()),
-                           m_dialog.m_input.size());
+        return std::string(reinterpret_cast<const char*>(m_dialog.Model().Input().data()),
+                           m_dialog.Model().Input().size());
     }
     void Command(int id) { m_dialog.SendMessageA(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     void Drop(const std::vector<std::string>& paths) {
@@ -209,14 +211,14 @@ protected:
         bool fromFile;
     };
     Snapshot Take() const {
-        return {Input(), Output(), Title(), InputBytes(), m_dialog.m_inputFromFile};
+        return {Input(), Output(), Title(), InputBytes(), m_dialog.Model().InputFromFile()};
     }
     void ExpectUnchanged(const Snapshot& before, const std::string& what) const {
         EXPECT_EQ(Input(), before.input) << what;
         EXPECT_EQ(Output(), before.output) << what;
         EXPECT_EQ(Title(), before.title) << what;
         EXPECT_TRUE(SameBytes(before.inputBytes, InputBytes())) << what;
-        EXPECT_EQ(m_dialog.m_inputFromFile, before.fromFile) << what;
+        EXPECT_EQ(m_dialog.Model().InputFromFile(), before.fromFile) << what;
     }
 
     // The load text that the error box shows for the path.
@@ -228,7 +230,7 @@ protected:
     gui::TempFolder m_folder;
     tk::CMessageLoop m_loop;
     tk::MessageLoopRegistration m_registration{tk::g_module, m_loop};
-    AppSettings m_settings{""};
+    AppSettings m_settings;
     CMainDlg m_dialog;
 };
 
@@ -253,9 +255,10 @@ TEST_F(TransferTest, ALoadedFileIsShownNamedInTheTitleAndEncodedByteForByte) {
         ASSERT_TRUE(m_dialog.LoadFile(Wide(path))) << c.name;
         EXPECT_TRUE(SameBytes(c.dump ? Dump(c.bytes) : c.boxText, Input())) << c.name;
         EXPECT_EQ(Title(), path + " - Quorvel v1.10") << c.name;
-        EXPECT_TRUE(m_dialog.m_inputFromFile) << c.name;
+        EXPECT_TRUE(m_dialog.Model().InputFromFile()) << c.name;
         EXPECT_TRUE(SameBytes(c.bytes, InputBytes())) << c.name;
-        EXPECT_EQ(m_dialog.m_input.data()[c.bytes.size()], 0) << "a zero follows; " << c.name;
+        EXPECT_EQ(m_dialog.Model().Input().data()[c.bytes.size()], 0)
+            << "a zero follows; " << c.name;
         EXPECT_EQ(Output(), "") << "LoadFile converts nothing; " << c.name;
 
         m_dialog.EncodeInput();
@@ -263,7 +266,7 @@ TEST_F(TransferTest, ALoadedFileIsShownNamedInTheTitleAndEncodedByteForByte) {
         m_dialog.SetWindowTextA("Quorvel v1.10");
         m_dialog.SetInputText("");
         m_dialog.SetDlgItemTextA(IDC_EDIT_OUTPUT, "");
-        m_dialog.m_inputFromFile = false;
+        m_dialog.Model().EndFileInput();
     }
 }
 
@@ -326,7 +329,7 @@ TEST_F(TransferTest, FileNamesWithSpacesAndJapaneseCharactersLoadDropAndSave) {
     m_dialog.SetWindowTextA("Quorvel v1.10");
     SelectMode(IDC_RADIO_DECODE);
     m_dialog.SetInputText("QUJD");
-    m_dialog.m_inputFromFile = false;
+    m_dialog.Model().EndFileInput();
     Drop({path});
     EXPECT_EQ(Title(), path + " - Quorvel v1.10");
     EXPECT_EQ(Input(), "日本語のテキスト");
@@ -345,9 +348,9 @@ TEST_F(TransferTest, FileNamesWithSpacesAndJapaneseCharactersLoadDropAndSave) {
 TEST_F(TransferTest, AMissingFileEmptiesTheInputBufferAndLeavesTheRest) {
     ASSERT_TRUE(m_dialog.LoadFile(Wide(WriteFile("a.txt", "abc"))));
     EXPECT_FALSE(m_dialog.LoadFile(Wide(m_folder.FilePath("missing.txt"))));
-    EXPECT_EQ(m_dialog.m_input.data(), nullptr);
-    EXPECT_EQ(m_dialog.m_input.size(), 0u);
-    EXPECT_TRUE(m_dialog.m_inputFromFile);
+    EXPECT_EQ(m_dialog.Model().Input().data(), nullptr);
+    EXPECT_EQ(m_dialog.Model().Input().size(), 0u);
+    EXPECT_TRUE(m_dialog.Model().InputFromFile());
     EXPECT_EQ(Input(), "abc");
     EXPECT_EQ(Title(), m_folder.FilePath("a.txt") + " - Quorvel v1.10");
 }
@@ -387,7 +390,7 @@ TEST_F(TransferTest, AFileThatCannotBeReadOrHeldIsRefusedWithNothingChanged) {
             ASSERT_TRUE(m_dialog.LoadFile(Wide(WriteFile("loaded.bin", Bytes({'x', 0, 'y'})))));
         } else {
             m_dialog.SetInputText("typed");
-            m_dialog.m_inputFromFile = false;
+            m_dialog.Model().EndFileInput();
         }
         m_dialog.EncodeInput();
         const Snapshot before = Take();
@@ -447,7 +450,7 @@ TEST_F(TransferTest, PasteAfterALoadWithAnEmptyClipboardEndsTheFileInputButKeeps
     Drop({path});
     ASSERT_TRUE(EmptyTheClipboard());
     Command(IDC_BUTTON_PASTE);
-    EXPECT_FALSE(m_dialog.m_inputFromFile);
+    EXPECT_FALSE(m_dialog.Model().InputFromFile());
     EXPECT_EQ(Title(), path + " - Quorvel v1.10");
     EXPECT_TRUE(SameBytes(Dump(bytes), Input()));
     EXPECT_TRUE(SameBytes(Wrapped76(Encoded(Dump(bytes))), Output()))
@@ -585,8 +588,8 @@ TEST_F(TransferTest, AFileBeyondThePreviewBoundShowsItsBeginningReadOnlyAndConve
         } else {
             EXPECT_TRUE(SameBytes(whole, Input())) << c.name;
         }
-        EXPECT_EQ(m_dialog.m_output, Wrapped76(Encoded(c.bytes))) << c.name;
-        EXPECT_EQ(Output().compare(0, 1000, m_dialog.m_output, 0, 1000), 0) << c.name;
+        EXPECT_EQ(m_dialog.Model().Output(), Wrapped76(Encoded(c.bytes))) << c.name;
+        EXPECT_EQ(Output().compare(0, 1000, m_dialog.Model().Output(), 0, 1000), 0) << c.name;
     }
 
     // A paste too large for the box is refused over the preview and leaves it; one that
@@ -595,13 +598,13 @@ TEST_F(TransferTest, AFileBeyondThePreviewBoundShowsItsBeginningReadOnlyAndConve
     ASSERT_TRUE(PutClipboardText(std::string(kMaxInputText + 1, 'Q')));
     ::SendMessageA(box, WM_PASTE, 0, 0);
     EXPECT_EQ(Input(), previewed);
-    EXPECT_TRUE(m_dialog.m_inputFromFile);
+    EXPECT_TRUE(m_dialog.Model().InputFromFile());
     EXPECT_NE((::GetWindowLongA(box, GWL_STYLE) & ES_READONLY), 0);
     ASSERT_TRUE(PutClipboardText("QUJD"));
     ::SendMessageA(box, WM_PASTE, 0, 0);
     EXPECT_EQ(Input(), "QUJD");
     EXPECT_EQ(Output(), "UVVKRA==\r\n");
-    EXPECT_FALSE(m_dialog.m_inputFromFile);
+    EXPECT_FALSE(m_dialog.Model().InputFromFile());
     ASSERT_TRUE(EmptyTheClipboard());
 
     Drop({m_folder.FilePath("text beyond.txt")});
@@ -609,7 +612,7 @@ TEST_F(TransferTest, AFileBeyondThePreviewBoundShowsItsBeginningReadOnlyAndConve
     ASSERT_EQ(Input(), previewed);
     ::SendMessageA(box, WM_CHAR, 'Q', 0);
     EXPECT_EQ(Input(), "Q");
-    EXPECT_FALSE(m_dialog.m_inputFromFile);
+    EXPECT_FALSE(m_dialog.Model().InputFromFile());
     EXPECT_EQ((::GetWindowLongA(box, GWL_STYLE) & ES_READONLY), 0);
     EXPECT_EQ(Title(), "Quorvel v1.10");
     EXPECT_EQ(Output(), "UQ==\r\n");
@@ -628,7 +631,7 @@ TEST_F(TransferTest, CopyTakesTheWholeOutputOfALargeFile) {
 
     SelectMode(IDC_RADIO_DECODE);
     m_dialog.SetInputText(Encoded(bytes).c_str());
-    m_dialog.m_inputFromFile = false;
+    m_dialog.Model().EndFileInput();
     m_dialog.DecodeInput();
     Command(IDC_BUTTON_COPY);
     EXPECT_TRUE(SameBytes(Dump(bytes), ClipboardText())) << "the whole dump";

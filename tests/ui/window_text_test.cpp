@@ -2,14 +2,16 @@
 // such a byte, the platform takes the terminating zero as its trail and reads on past the
 // text. Every way in shows it as "・" (81 45), and what is converted is what the input
 // box then shows.
-#include "ui/window_text.h"
+#include "toolkit/window_text.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "core/base64.h"
 #include "settings/codepage.h"
 #include "settings/ini_file.h"
 #include "tests/gui/quorvel_driver.h"
@@ -17,6 +19,7 @@
 #include "tests/support/hex.h"
 #include "tests/support/reference_codec.h"
 #include "tests/support/win_handle.h"
+#include "cmdline/startup_commands.h"
 #include "tests/ui/message_pump.h"
 #include "toolkit/app_module.h"
 #include "ui/main_dlg.h"
@@ -78,8 +81,14 @@ protected:
         DeliverWaitingMessages(m_loop);
         ::DeleteFileA((GetExeDirectory() + GetExeBaseName() + ".ini").c_str());
     }
-    void Open(AppSettings* settings) {
+    // The command line's tail, as ANSI text, as the program is started with it.
+    void Open(AppSettings* settings, const std::string& tail = "") {
         m_dialog.m_settings = settings;
+        m_startup = std::make_unique<StartupCommands>(
+            m_dialog.Model(), m_dialog,
+            ProcessCommandLine{L"quorvel.exe " + ToWide(tail, kAnsiCodePage),
+                               ToWide(tail, kAnsiCodePage), tail});
+        m_dialog.UseStartupCommands(m_startup.get());
         ASSERT_NE(m_dialog.Create(nullptr, 0), nullptr);
         DeliverWaitingMessages(m_loop);  // the first conversion
     }
@@ -87,13 +96,14 @@ protected:
     std::string Input() const { return WindowText(Item(IDC_EDIT_INPUT)); }
     std::string Output() const { return WindowText(Item(IDC_EDIT_OUTPUT)); }
     std::string InputBytes() const {
-        return std::string(reinterpret_cast<const char*>(m_dialog.m_input.data()),
-                           m_dialog.m_input.size());
+        return std::string(reinterpret_cast<const char*>(m_dialog.Model().Input().data()),
+                           m_dialog.Model().Input().size());
     }
 
     tk::CMessageLoop m_loop;
     tk::MessageLoopRegistration m_registration{tk::g_module, m_loop};
     CMainDlg m_dialog;
+    std::unique_ptr<StartupCommands> m_startup;
 };
 
 TEST_F(LoneLeadByteTest, TheInputBoxShowsItAsTheMiddleDotAndThatIsConverted) {
@@ -109,7 +119,7 @@ TEST_F(LoneLeadByteTest, TheInputBoxShowsItAsTheMiddleDotAndThatIsConverted) {
         // the byte, the box and the input agree.
         {"Ctrl+V", "ABC\x82", ""},
     };
-    AppSettings settings("");
+    AppSettings settings;
     Open(&settings);
     for (const auto& c : cases) {
         ASSERT_TRUE(testing_support::PutClipboardText(c.text));
@@ -129,15 +139,15 @@ TEST_F(LoneLeadByteTest, TheInputBoxShowsItAsTheMiddleDotAndThatIsConverted) {
 }
 
 TEST_F(LoneLeadByteTest, FromTheCommandLine) {
-    AppSettings settings("ABC\x82");
-    Open(&settings);
+    AppSettings settings;
+    Open(&settings, "ABC\x82");
     EXPECT_EQ(Hex(Input()), Hex("ABC\x81\x45"));
     EXPECT_EQ(Output(), Encoded76("ABC\x81\x45"));
 }
 
 // A loaded file is converted by its bytes, whatever the box shows of them.
 TEST_F(LoneLeadByteTest, FromAFileTheBoxShowsTheMiddleDotAndTheFileBytesAreConverted) {
-    AppSettings settings("");
+    AppSettings settings;
     Open(&settings);
     gui::TempFolder folder;
     const std::string path = folder.FilePath("lead.txt");

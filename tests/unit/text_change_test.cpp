@@ -12,6 +12,14 @@
 
 namespace {
 
+// How many bytes FindTextChange asked about, through the test below.
+size_t g_leadTests = 0;
+
+bool CountedLeadByteTest(unsigned char byte) {
+    ++g_leadTests;
+    return IsLeadByte932(byte);
+}
+
 // Code page 932 read the plain way, from the start: the offsets where characters start.
 std::set<size_t> CharacterStarts(const std::string& text) {
     std::set<size_t> starts;
@@ -201,10 +209,10 @@ TEST(FindTextChange, LooksAtEachByteOfALongLeadRunABoundedNumberOfTimes) {
         {"the run ends the texts", "A" + run, "\x81" + run, {0, n + 1, n + 1}},
     };
     for (const auto& c : cases) {
-        size_t leadTests = 0;
-        const TextChange change = FindTextChange(c.a, c.b, &leadTests);
+        g_leadTests = 0;
+        const TextChange change = FindTextChange(c.a, c.b, CountedLeadByteTest);
         EXPECT_EQ(change, c.expected) << c.name << ": got " << Describe(change);
-        EXPECT_LE(leadTests, 2 * (c.a.size() + c.b.size())) << c.name;
+        EXPECT_LE(g_leadTests, 2 * (c.a.size() + c.b.size())) << c.name;
     }
 }
 

@@ -1,11 +1,12 @@
-// Parses its own process command line with the start-up options and prints the result as
-// key=value lines: the flag e, the integer s, the string t as hexadecimal UTF-16 units, or
-// the error text (exit code 1).
+// Parses its own process command line, read as the program reads it, with the start-up
+// options and prints the result as key=value lines: the flag e, the integer s, the string t
+// as hexadecimal UTF-16 units, or the error text (exit code 1).
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "cmdline/command_line_parser.h"
+#include "ui/process_start.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string HexUnits(const std::wstring& text) {
 }  // namespace
 
 int main() {
-    CommandLineParser parser;
+    CommandLineParser parser(ReadProcessCommandLine().whole);
     parser.AddOption(L"e", kFlagOption);
     parser.AddOption(L"t", kStringOption);
     parser.AddOption(L"s", kIntOption);

@@ -49,13 +49,13 @@ int Where() {
 }
 
 int Load() {
-    const AppSettings settings("");
+    const AppSettings settings;
     PrintRecord(settings);
     return 0;
 }
 
 int Save(char** values) {
-    AppSettings settings("");
+    AppSettings settings;
     settings.newline = std::atoi(values[0]);
     settings.space = std::atoi(values[1]);
     settings.chars = FromHex(values[2]);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "settings/app_settings.h"
-#include "settings/file_lock.h"
+#include "toolkit/file_lock.h"
 #include "settings/ini_file.h"
 #include "tests/support/hex.h"
 #include "tests/support/win_handle.h"
@@ -616,11 +616,6 @@ TEST(ExecutablePlace, IsTheFolderAndNameOfThisProcess) {
     const fs::path self = ThisExecutable();
     EXPECT_EQ(GetExeDirectory(), Ansi(self.parent_path().wstring()) + "\\");
     EXPECT_EQ(GetExeBaseName(), Ansi(self.stem().wstring()));
-}
-
-TEST(AppSettingsRecord, KeepsTheCommandLineText) {
-    EXPECT_EQ(AppSettings("-e \"a b\" \x93\xFA").commandLine, "-e \"a b\" \x93\xFA");
-    EXPECT_EQ(AppSettings(nullptr).commandLine, "");
 }
 
 class IniFileTest : public SettingsTest {};

@@ -1,4 +1,4 @@
-#include "ui/clipboard.h"
+#include "toolkit/clipboard.h"
 
 #include <cstring>
 #include <cwchar>
@@ -140,16 +140,17 @@ bool SetClipboardText(const std::string& text, HWND owner, uint32_t* error) {
     if (text.empty() || text.size() >= 0x7FFFFFFF) {
         return fail(ERROR_INVALID_PARAMETER);
     }
-    OpenedClipboard clipboard(owner);
-    if (!clipboard.IsOpen()) {
-        return fail(ERROR_ACCESS_DENIED);
-    }
+    // Everything that can fail is done before the clipboard is emptied, and before it is
+    // opened: other programs wait for it while it is open.
     GlobalMemory block(text.size() + 1);
     if (block.Get() == nullptr) {
         return fail(ERROR_NOT_ENOUGH_MEMORY);
     }
     ::lstrcpynA(static_cast<char*>(block.Get()), text.c_str(), static_cast<int>(text.size() + 1));
-    ::EmptyClipboard();
+    OpenedClipboard clipboard(owner);
+    if (!clipboard.IsOpen() || !::EmptyClipboard()) {
+        return fail(ERROR_ACCESS_DENIED);
+    }
     if (::SetClipboardData(CF_TEXT, block.Get()) == nullptr) {
         return fail(ERROR_ACCESS_DENIED);
     }
@@ -157,13 +158,11 @@ bool SetClipboardText(const std::string& text, HWND owner, uint32_t* error) {
     return true;
 }
 
-std::string GetControlText(HWND window) {
-    const int length = ::GetWindowTextLengthA(window);
-    if (length <= 0) {
-        return {};
-    }
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int copied = ::GetWindowTextA(window, &text[0], length + 1);
-    text.resize(::strnlen(text.c_str(), static_cast<size_t>(copied > 0 ? copied : 0)));
-    return text;
+size_t ClipboardTextLength() {
+    size_t length = 0;
+    const auto measure = [](std::wstring_view text, void* into) {
+        *static_cast<size_t*>(into) = text.size();
+    };
+    ReadClipboardWideText(SIZE_MAX, measure, &length);
+    return length;
 }

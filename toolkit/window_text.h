@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 // Sets a window's text to the bytes up to the first zero, as SetWindowTextA does, with a
@@ -11,3 +12,6 @@
 // through here (or through the output box, which does the same). Throws std::bad_alloc
 // when the text must change and memory cannot be had.
 void SetWindowText932(HWND window, const char* text);
+
+// A window's whole text, up to its first zero byte.
+std::string GetControlText(HWND window);

@@ -1,4 +1,4 @@
-#include "settings/file_lock.h"
+#include "toolkit/file_lock.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,9 +33,14 @@ bool GetClipboardTextUpTo(size_t maxLength, std::string* text);
 // Replaces the clipboard's content with the text, up to its first zero byte, the clipboard
 // opened by `owner` (the platform may refuse the data of a clipboard emptied without an
 // owner). False, with the clipboard unchanged, for an empty text, a clipboard another
-// program holds open or memory that cannot be had; `error` (when given) then receives
-// ERROR_NOT_ENOUGH_MEMORY for memory, or ERROR_ACCESS_DENIED.
+// program holds open or memory that cannot be had: the text's memory is made ready
+// before the clipboard is opened and emptied. Only the platform refusing that ready
+// memory after the emptying leaves the clipboard empty (false too); it does so for a
+// clipboard opened without an owner, which is why `owner` is asked for. On failure
+// `error` (when given) receives ERROR_NOT_ENOUGH_MEMORY for memory, or
+// ERROR_ACCESS_DENIED.
 bool SetClipboardText(const std::string& text, HWND owner = nullptr, uint32_t* error = nullptr);
 
-// A window's whole text, up to its first zero byte.
-std::string GetControlText(HWND window);
+// Characters of the clipboard's text as a wide text (CF_UNICODETEXT), which an edit box
+// pastes; 0 when it holds none or another program has it open.
+size_t ClipboardTextLength();

@@ -35,14 +35,19 @@ bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes
                    uint32_t* error = nullptr);
 
 // Puts the bytes in the file's place: they are written to a new file beside it and
-// flushed to the disk, and only then does that file take the target's name, in one step.
-// False when any of it fails; the target is then exactly as it was and no other file is
-// left behind, and no scratch file of a process that has ended stays in the folder. A
-// folder, a read-only file, a file that cannot be opened for writing and a path that
-// reaches another file are refused as targets. A folder that cannot take a second file
-// (no room, no right to create one) refuses the save too: writing the target in place
-// could leave it cut off. Copies of the program that save to one file take turns (a
-// FileLock on its path, which a caller may already hold).
+// flushed to the disk, and only then does that file take the target's name, in one step
+// that keeps an existing target's security and creation time where the platform can. A
+// target that someone holds for a moment is tried again for about a second. False when
+// any of it fails; the target is then exactly as it was and no other file is left
+// behind, and no scratch file of a process that has ended stays in the folder. One
+// failure alone leaves files behind, and loses none: when the platform moved the old file
+// aside and then could neither finish the replacement nor move it back, the old file is
+// kept beside the target as ~qv*.bak and the written one as ~qv*.tmp. A folder, a
+// read-only file, a file that cannot be opened for writing and a path that reaches
+// another file are refused as targets. A folder that cannot take a second file (no room,
+// no right to create one) refuses the save too: writing the target in place could leave
+// it cut off. Copies of the program that save to one file take turns (a FileLock on its
+// path, which a caller may already hold).
 bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size,
                          uint32_t* error = nullptr);
 
@@ -50,7 +55,3 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
 // scratch files, so that one left by a process that died is removed by a later save there.
 // Its path, or empty when it could not be written whole; the caller removes it.
 std::wstring WriteScratchBeside(const std::wstring& path, const void* data, size_t size);
-
-// The same for paths in the ANSI code page (tools that are handed such paths).
-bool ReadWholeFile(const std::string& path, uint32_t maxSize, ByteBuffer* bytes);
-bool WriteWholeFile(const std::string& path, const void* data, size_t size);

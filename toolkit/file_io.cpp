@@ -1,4 +1,4 @@
-#include "ui/file_io.h"
+#include "toolkit/file_io.h"
 
 #include <windows.h>
 
@@ -6,29 +6,13 @@
 #include <new>
 #include <vector>
 
-#include "settings/codepage.h"
-#include "settings/file_lock.h"
+#include "toolkit/file_lock.h"
+#include "toolkit/file_placement.h"
+#include "toolkit/handles.h"
 
 namespace {
 
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
-    HANDLE Get() const { return m_handle; }
-    bool Close() {
-        const bool closed = !IsOpen() || ::CloseHandle(m_handle) != FALSE;
-        m_handle = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    HANDLE m_handle;
-};
+using FileHandle = tk::UniqueHandle;
 
 // Records why an operation failed, for the caller to tell; the failure's result.
 bool Fail(uint32_t* error, DWORD code) {
@@ -86,12 +70,13 @@ std::wstring FolderOf(const std::wstring& fullPath) {
 }
 
 // A new, empty file in the folder whose name nobody else uses, opened for writing only by
-// us; its path is in `path`.
-HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path) {
+// us; its path is in `path`. The extension is "tmp" or "bak".
+HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path,
+                         const wchar_t* extension = L"tmp") {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         wchar_t name[48];
-        ::wsprintfW(name, L"~qv%lx-%x.tmp", ::GetCurrentProcessId(), ++counter);
+        ::wsprintfW(name, L"~qv%lx-%x.%s", ::GetCurrentProcessId(), ++counter, extension);
         *path = LongPath(folder + name);
         const HANDLE file = ::CreateFileW(path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -100,6 +85,17 @@ HANDLE CreateScratchFile(const std::wstring& folder, std::wstring* path) {
         }
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// A name for the old file's backup that no file has: a file made under it and removed
+// again. The old file lies there only for the moment of the replacement, and nothing else
+// may be lost to it or taken back from it. It is no scratch file's name: should the old
+// file have to stay there, no later save removes it.
+bool FindFreeBackupName(const std::wstring& folder, std::wstring* path) {
+    if (!FileHandle(CreateScratchFile(folder, path, L"bak")).IsValid()) {
+        return false;
+    }
+    return ::DeleteFileW(path->c_str()) != FALSE;
 }
 
 // A directory search, closed however the caller ends.
@@ -222,7 +218,7 @@ bool NewFileKeepsName(const std::wstring& fullPath, uint32_t* error) {
     const FileHandle probe(
         ::CreateFileW(LongPath(fullPath).c_str(), GENERIC_READ | DELETE, 0, nullptr, CREATE_NEW,
                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    if (!probe.IsOpen()) {
+    if (!probe.IsValid()) {
         return Fail(error, ::GetLastError());
     }
     const std::wstring opened = OpenedName(probe.Get());
@@ -250,7 +246,7 @@ bool MayReplace(const std::wstring& target, DWORD* attributes, uint32_t* error) 
     // when the replacement then fails.
     const FileHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen()) {
+    if (!file.IsValid()) {
         return Fail(error, ::GetLastError());
     }
     // A name the platform shortened reaches another file.
@@ -268,17 +264,92 @@ void TakeAttributes(const std::wstring& written, DWORD targetAttributes) {
     }
 }
 
-// The written file takes the target's name. ReplaceFileW keeps the target's security and
-// creation time where the platform supports it; a rename is the fallback and the way for
-// a new file. Wine's ReplaceFileW works on paths shorter than MAX_PATH only.
-bool PutInPlace(const std::wstring& written, const std::wstring& target, bool targetExists) {
-    if (targetExists && target.size() < MAX_PATH &&
-        ::ReplaceFileW(target.c_str(), written.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                       nullptr, nullptr)) {
+// A file that an indexer or a virus scanner holds for a moment is tried again, for about
+// a second in all, as editors do.
+constexpr int kRetries = 10;
+constexpr DWORD kRetryDelayMs = 100;
+
+bool HeldForAMoment(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// Runs the step until it succeeds, fails for another reason or has been tried often
+// enough; GetLastError then tells why it failed.
+template <typename Step>
+bool WithRetries(const FilePlacementSteps& steps, Step step) {
+    for (int attempt = 0;; ++attempt) {
+        if (step()) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (!HeldForAMoment(error) || attempt == kRetries) {
+            ::SetLastError(error);
+            return false;
+        }
+        steps.wait(kRetryDelayMs);
+    }
+}
+
+bool Move(const FilePlacementSteps& steps, const std::wstring& from, const std::wstring& to,
+          DWORD flags) {
+    return WithRetries(steps, [&] {
+        return steps.moveFile(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH) != FALSE;
+    });
+}
+
+bool Delete(const FilePlacementSteps& steps, const std::wstring& path) {
+    return WithRetries(steps, [&] { return ::DeleteFileW(path.c_str()) != FALSE; });
+}
+
+// A save that failed removes its written file; the caller learns the failure's own error,
+// taken before the clean-up sets its own.
+bool FailRemovingScratch(const FilePlacementSteps& steps, FileHandle* file,
+                         const std::wstring& scratch, uint32_t* error) {
+    const DWORD why = ::GetLastError();
+    file->Close();
+    Delete(steps, scratch);
+    return Fail(error, why);
+}
+
+// After a replacement that failed part-way, the old file is brought back under the
+// target's name from the backup, which is removed once the target is there. False while
+// the target is missing: the old file then stays under the backup's name.
+bool BringBackOldFile(const FilePlacementSteps& steps, const std::wstring& target,
+                      const std::wstring& backup) {
+    if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        !Move(steps, backup, target, 0)) {
+        return false;
+    }
+    ::DeleteFileW(backup.c_str());
+    return true;
+}
+
+// The written file takes the existing target's place. ReplaceFileW keeps the target's
+// security and creation time; with a backup name it changes nothing when it cannot move
+// the written file (ERROR_UNABLE_TO_MOVE_REPLACEMENT), and leaves the old file under the
+// backup's name when it moved that but not the written one
+// (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2). Any other failure changed nothing; where the
+// platform cannot replace at all (a file system without the support), a rename is the
+// way. False when the target is not the written file: it is then the old file, or, when
+// even that could not be brought back, the old file lies under the backup's name.
+bool ReplaceExisting(const FilePlacementSteps& steps, const std::wstring& written,
+                     const std::wstring& target, const std::wstring& backup, bool* oldFileInPlace) {
+    *oldFileInPlace = true;
+    if (WithRetries(steps, [&] {
+            return steps.replaceFile(target.c_str(), written.c_str(), backup.c_str(),
+                                     REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != FALSE;
+        })) {
+        Delete(steps, backup);
         return true;
     }
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (targetExists ? MOVEFILE_REPLACE_EXISTING : 0);
-    return ::MoveFileExW(written.c_str(), target.c_str(), flags) != FALSE;
+    const DWORD error = ::GetLastError();
+    *oldFileInPlace = BringBackOldFile(steps, target, backup);
+    if (!*oldFileInPlace || HeldForAMoment(error) || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        ::SetLastError(error);  // the replacement's failure, not the clean-up's
+        return false;
+    }
+    return Move(steps, written, target, MOVEFILE_REPLACE_EXISTING);
 }
 
 }  // namespace
@@ -307,7 +378,7 @@ bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
-    if (!file.IsOpen()) {
+    if (!file.IsValid()) {
         return Fail(error, ::GetLastError());
     }
     if (!IsOpenedAsNamed(file.Get(), FullPath(path))) {
@@ -332,16 +403,21 @@ bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes
     }
 }
 
+const FilePlacementSteps& PlatformFilePlacementSteps() {
+    static const FilePlacementSteps steps{&::ReplaceFileW, &::MoveFileExW, &::Sleep};
+    return steps;
+}
+
 bool ReachesAnotherFile(const std::wstring& path) {
     const FileHandle file(::CreateFileW(LongPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.IsOpen() && !IsOpenedAsNamed(file.Get(), FullPath(path));
+    return file.IsValid() && !IsOpenedAsNamed(file.Get(), FullPath(path));
 }
 
 std::wstring WriteScratchBeside(const std::wstring& path, const void* data, size_t size) {
     std::wstring scratch;
     FileHandle file(CreateScratchFile(FolderOf(LongPath(FullPath(path))), &scratch));
-    if (!file.IsOpen()) {
+    if (!file.IsValid()) {
         return std::wstring();
     }
     if (WriteExactly(file.Get(), data, size) && file.Close()) {
@@ -353,6 +429,11 @@ std::wstring WriteScratchBeside(const std::wstring& path, const void* data, size
 }
 
 bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size, uint32_t* error) {
+    return ReplaceFileContents(path, data, size, PlatformFilePlacementSteps(), error);
+}
+
+bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size,
+                         const FilePlacementSteps& steps, uint32_t* error) {
     if (path.empty()) {
         return Fail(error, ERROR_PATH_NOT_FOUND);
     }
@@ -371,29 +452,32 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     std::wstring scratch;
     FileHandle file(CreateScratchFile(FolderOf(target), &scratch));
-    if (!file.IsOpen()) {
+    if (!file.IsValid()) {
         return Fail(error, ::GetLastError());
     }
     // The bytes must be on the disk before the name moves: a crash then leaves the old
     // file or the whole new one, never a cut-off one.
     const bool written =
         WriteExactly(file.Get(), data, size) && ::FlushFileBuffers(file.Get()) && file.Close();
-    if (written && exists) {
-        TakeAttributes(scratch, attributes);
+    if (!written) {
+        return FailRemovingScratch(steps, &file, scratch, error);
     }
-    if (written && PutInPlace(scratch, target, exists)) {
+    if (!exists) {
+        return Move(steps, scratch, target, 0) ||
+               FailRemovingScratch(steps, &file, scratch, error);
+    }
+    TakeAttributes(scratch, attributes);
+    std::wstring backup;
+    if (!FindFreeBackupName(FolderOf(target), &backup)) {
+        return FailRemovingScratch(steps, &file, scratch, error);
+    }
+    bool oldFileInPlace = true;
+    if (ReplaceExisting(steps, scratch, target, backup, &oldFileInPlace)) {
         return true;
     }
-    const DWORD why = ::GetLastError();  // before the clean-up sets its own
-    file.Close();
-    ::DeleteFileW(scratch.c_str());
-    return Fail(error, why);
-}
-
-bool ReadWholeFile(const std::string& path, uint32_t maxSize, ByteBuffer* bytes) {
-    return ReadWholeFile(ToWide(path, kAnsiCodePage), maxSize, bytes);
-}
-
-bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
-    return ReplaceFileContents(ToWide(path, kAnsiCodePage), data, size);
+    if (!oldFileInPlace) {
+        // The written file stays beside the old one's backup: nothing is lost.
+        return Fail(error, ::GetLastError());
+    }
+    return FailRemovingScratch(steps, &file, scratch, error);
 }

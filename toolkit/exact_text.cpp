@@ -1,4 +1,4 @@
-#include "ui/exact_text.h"
+#include "toolkit/exact_text.h"
 
 namespace {
 
