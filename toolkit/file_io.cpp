@@ -463,8 +463,7 @@ bool ReplaceFileContents(const std::wstring& path, const void* data, size_t size
         return FailRemovingScratch(steps, &file, scratch, error);
     }
     if (!exists) {
-        return Move(steps, scratch, target, 0) ||
-               FailRemovingScratch(steps, &file, scratch, error);
+        return Move(steps, scratch, target, 0) || FailRemovingScratch(steps, &file, scratch, error);
     }
     TakeAttributes(scratch, attributes);
     std::wstring backup;

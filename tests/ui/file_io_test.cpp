@@ -219,12 +219,12 @@ TEST_F(ReplaceFileTest, EachFailingStepLeavesTheOldFileOrTheNewOne) {
          false,
          4,
          ERROR_UNABLE_TO_MOVE_REPLACEMENT_2},
-        {"no replacement on this file system: renamed",
-         {0, ERROR_NOT_SUPPORTED, 0, 0},
-         true,
+        {"no replacement on this file system: renamed", {0, ERROR_NOT_SUPPORTED, 0, 0}, true, 0, 0},
+        {"no replacement, no rename",
+         {0, ERROR_NOT_SUPPORTED, 0, 100},
+         false,
          0,
-         0},
-        {"no replacement, no rename", {0, ERROR_NOT_SUPPORTED, 0, 100}, false, 0, ERROR_ACCESS_DENIED},
+         ERROR_ACCESS_DENIED},
     };
     const std::set<std::wstring> before = gui::Listing(folder_.Path());
     for (const Case& c : kCases) {
