@@ -226,8 +226,7 @@ std::string NonZeroBytes(size_t length) {
 
 // The calls of the conversion actions on `size` bytes of data and on their Base64 text.
 std::vector<Timing> ConversionWork(const unsigned char* data, uint32_t size,
-                                   const std::string& text, volatile size_t& sink,
-                                   CodecPath path) {
+                                   const std::string& text, volatile size_t& sink, CodecPath path) {
     return {
         {"encode", size,
          [=, &sink] { sink = sink + Base64Encode(data, size, kDefault, path).size(); }},
@@ -311,18 +310,17 @@ int ComparePaths(size_t mebibytes) {
     // Everything that has paths, on `path`.
     const auto workOn = [&](CodecPath path) {
         std::vector<Timing> work = ConversionWork(data, size, text, sink, path);
-        work.insert(work.end(), {
-                                    {"text-up-to-zero", length,
-                                     [&, path] {
-                                         sink = sink + TextUpToZero(data, size, path).size();
-                                     }},
-                                    {"remove-line-breaks", wrapped.size(),
-                                     [&, path] {
-                                         std::string unbroken = wrapped;
-                                         RemoveLineBreaks(unbroken, path);
-                                         sink = sink + unbroken.size();
-                                     }},
-                                });
+        work.insert(work.end(),
+                    {
+                        {"text-up-to-zero", length,
+                         [&, path] { sink = sink + TextUpToZero(data, size, path).size(); }},
+                        {"remove-line-breaks", wrapped.size(),
+                         [&, path] {
+                             std::string unbroken = wrapped;
+                             RemoveLineBreaks(unbroken, path);
+                             sink = sink + unbroken.size();
+                         }},
+                    });
         return work;
     };
     std::vector<CodecPath> paths;

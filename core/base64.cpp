@@ -439,7 +439,8 @@ void Base64Encode(const unsigned char* data, uint32_t length, const char* alphab
         pairs.emplace(alphabet);
     }
     char* const out = &text[0];
-    const size_t encoded = EncodeGroups(data, length, alphabet, pairs ? &*pairs : nullptr, out, path);
+    const size_t encoded =
+        EncodeGroups(data, length, alphabet, pairs ? &*pairs : nullptr, out, path);
     if (encoded < length) {
         EncodeTail(data + encoded, length - encoded, alphabet, out + encoded / 3 * 4);
     }

@@ -125,7 +125,8 @@ QUORVEL_TARGET_AVX2 void WriteFullLinesAvx2(const unsigned char* data, size_t li
 }
 #endif
 
-void WriteFullLines(const unsigned char* data, size_t lines, char* out, [[maybe_unused]] CodecPath path) {
+void WriteFullLines(const unsigned char* data, size_t lines, char* out,
+                    [[maybe_unused]] CodecPath path) {
 #ifdef QUORVEL_VECTOR
     if (path >= CodecPath::Avx2) {
         WriteFullLinesAvx2(data, lines, out);

@@ -36,6 +36,16 @@ void PrintTo(const Dumper& dumper, std::ostream* os) {
     *os << dumper.name;
 }
 
+// The reference has one path.
+const Dumper kReference = {"reference",
+                           [](const unsigned char* data, uint32_t length, CodecPath) {
+                               return reference::IsBinary(data, length);
+                           },
+                           [](const unsigned char* data, uint32_t length, CodecPath) {
+                               return reference::HexDump(data, length);
+                           },
+                           CodecPath::Scalar};
+
 Dumper FastOn(CodecPath path) {
     return {CodecPathName(path), IsBinary, HexDump, path};
 }
@@ -46,18 +56,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(All, DumpTest,
-                         ::testing::Values(Dumper{"reference",
-                                                  [](const unsigned char* data, uint32_t length,
-                                                     CodecPath) {
-                                                      return reference::IsBinary(data, length);
-                                                  },
-                                                  [](const unsigned char* data, uint32_t length,
-                                                     CodecPath) {
-                                                      return reference::HexDump(data, length);
-                                                  },
-                                                  CodecPath::Scalar},
-                                           FastOn(CodecPath::Scalar), FastOn(CodecPath::Sse41),
-                                           FastOn(CodecPath::Avx2), FastOn(CodecPath::Avx512)),
+                         ::testing::Values(kReference, FastOn(CodecPath::Scalar),
+                                           FastOn(CodecPath::Sse41), FastOn(CodecPath::Avx2),
+                                           FastOn(CodecPath::Avx512)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(DumpTest, IsBinaryOnlyForAZeroBeforeTheLastByte) {
@@ -102,7 +103,8 @@ TEST_P(DumpTest, DumpsExamples) {
          "0A 0D 1F 20 7F 80 FF" + Blanks(31) + "... \x7F\x80\xFF" + Blanks(10) + "\r\n "},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(SameBytes(c.expected, GetParam().hexDump(Data(c.bytes), Length(c.bytes), GetParam().path)))
+        EXPECT_TRUE(SameBytes(c.expected,
+                              GetParam().hexDump(Data(c.bytes), Length(c.bytes), GetParam().path)))
             << "bytes " << Hex(c.bytes);
     }
     EXPECT_TRUE(SameBytes(Blanks(68) + "\r\n ", GetParam().hexDump(nullptr, 0, GetParam().path)));

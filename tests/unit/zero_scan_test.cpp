@@ -57,10 +57,12 @@ TEST_P(ZeroScan, AgreesWithAPlainSearchOnRandomBuffers) {
             c = zero(rng) ? '\0' : static_cast<char>(1 + rng() % 255);
         }
         const uint32_t size = static_cast<uint32_t>(length);
-        ASSERT_EQ(FirstZero(bytes), FindZeroByte(Data(bytes), length, GetParam())) << "round " << round;
+        ASSERT_EQ(FirstZero(bytes), FindZeroByte(Data(bytes), length, GetParam()))
+            << "round " << round;
         ASSERT_EQ(bytes.substr(0, FirstZero(bytes)), TextUpToZero(Data(bytes), size, GetParam()))
             << "round " << round;
-        ASSERT_EQ(length > 1 && FirstZero(bytes) < length - 1, IsBinary(Data(bytes), size, GetParam()))
+        ASSERT_EQ(length > 1 && FirstZero(bytes) < length - 1,
+                  IsBinary(Data(bytes), size, GetParam()))
             << "round " << round;
     }
 }
