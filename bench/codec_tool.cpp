@@ -226,18 +226,19 @@ std::string NonZeroBytes(size_t length) {
 
 // The calls of the conversion actions on `size` bytes of data and on their Base64 text.
 std::vector<Timing> ConversionWork(const unsigned char* data, uint32_t size,
-                                   const std::string& text, volatile size_t& sink) {
+                                   const std::string& text, volatile size_t& sink, CodecPath path) {
     return {
-        {"encode", size, [=, &sink] { sink = sink + Base64Encode(data, size, kDefault).size(); }},
+        {"encode", size,
+         [=, &sink] { sink = sink + Base64Encode(data, size, kDefault, path).size(); }},
         // As the decode action calls it: size query, a new buffer, filling call.
         {"decode", text.size(),
-         [&text, &sink] {
-             const uint32_t needed = Base64Decode(nullptr, text, kDefault);
+         [&text, &sink, path] {
+             const uint32_t needed = Base64Decode(nullptr, text, kDefault, path);
              std::unique_ptr<unsigned char[]> out(new unsigned char[needed]);
-             sink = sink + Base64Decode(out.get(), text, kDefault);
+             sink = sink + Base64Decode(out.get(), text, kDefault, path);
          }},
-        {"hexdump", size, [=, &sink] { sink = sink + HexDump(data, size).size(); }},
-        {"isbinary", size, [=, &sink] { sink = sink + IsBinary(data, size); }},
+        {"hexdump", size, [=, &sink] { sink = sink + HexDump(data, size, path).size(); }},
+        {"isbinary", size, [=, &sink] { sink = sink + IsBinary(data, size, path); }},
     };
 }
 
@@ -259,7 +260,9 @@ int InProcess(size_t mebibytes) {
          }},
         {"memcpy-new", length, [&] { sink = sink + std::string(bytes).size(); }},
     };
-    const std::vector<Timing> conversion = ConversionWork(data, size, text, sink);
+    // The program's own choice: the fastest path.
+    const std::vector<Timing> conversion =
+        ConversionWork(data, size, text, sink, FastestCodecPath());
     timings.insert(timings.end(), conversion.begin(), conversion.end());
     timings.insert(
         timings.end(),
@@ -304,21 +307,26 @@ int ComparePaths(size_t mebibytes) {
     // As the encode action wraps it and the decode action gets it back.
     const std::string wrapped = WrapLines(text, 76);
     volatile size_t sink = 0;
-    std::vector<Timing> work = ConversionWork(data, size, text, sink);
-    work.insert(work.end(), {
-                                {"text-up-to-zero", length,
-                                 [&] { sink = sink + TextUpToZero(data, size).size(); }},
-                                {"remove-line-breaks", wrapped.size(),
-                                 [&] {
-                                     std::string unbroken = wrapped;
-                                     RemoveLineBreaks(unbroken);
-                                     sink = sink + unbroken.size();
-                                 }},
-                            });
+    // Everything that has paths, on `path`.
+    const auto workOn = [&](CodecPath path) {
+        std::vector<Timing> work = ConversionWork(data, size, text, sink, path);
+        work.insert(work.end(),
+                    {
+                        {"text-up-to-zero", length,
+                         [&, path] { sink = sink + TextUpToZero(data, size, path).size(); }},
+                        {"remove-line-breaks", wrapped.size(),
+                         [&, path] {
+                             std::string unbroken = wrapped;
+                             RemoveLineBreaks(unbroken, path);
+                             sink = sink + unbroken.size();
+                         }},
+                    });
+        return work;
+    };
     std::vector<CodecPath> paths;
     for (CodecPath path :
          {CodecPath::Scalar, CodecPath::Sse41, CodecPath::Avx2, CodecPath::Avx512}) {
-        if (path <= FastestCodecPath()) {
+        if (CodecPathOffered(path)) {
             paths.push_back(path);
         }
     }
@@ -327,12 +335,14 @@ int ComparePaths(size_t mebibytes) {
                 mebibytes, rounds);
     for (bool reuse : {false, true}) {
         g_reuseBlocks = reuse;
-        std::vector<std::vector<Timing>> timings(paths.size(), work);
+        std::vector<std::vector<Timing>> timings;
+        for (CodecPath path : paths) {
+            timings.push_back(workOn(path));
+        }
         // Paths in turn within each round, so that a slow moment falls on all of them alike.
         for (int round = 0; round < rounds; ++round) {
-            for (size_t p = 0; p < paths.size(); ++p) {
-                UseCodecPath(paths[p]);
-                TimeInTurn(timings[p], 1);
+            for (std::vector<Timing>& timing : timings) {
+                TimeInTurn(timing, 1);
             }
         }
         std::printf(reuse ? "Memory reused (the functions' own speed):\n"
@@ -340,7 +350,6 @@ int ComparePaths(size_t mebibytes) {
         PrintPathTable(paths, timings);
     }
     g_reuseBlocks = false;
-    UseCodecPath(FastestCodecPath());
     return 0;
 }
 

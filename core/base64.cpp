@@ -172,17 +172,17 @@ QUORVEL_TARGET_AVX512VBMI size_t EncodeGroupsAvx512(const unsigned char* in, siz
 
 // Encodes whole groups; returns the number of bytes encoded.
 size_t EncodeGroups(const unsigned char* in, size_t length, const char* alphabet,
-                    const DigitPairs* pairs, char* out) {
+                    const DigitPairs* pairs, char* out, [[maybe_unused]] CodecPath path) {
     // Each faster path leaves a tail for the next.
     size_t done = 0;
 #ifdef QUORVEL_VECTOR
-    if (PathAtLeast(CodecPath::Avx512)) {
+    if (path >= CodecPath::Avx512) {
         done = EncodeGroupsAvx512(in, length, alphabet, out);
     }
-    if (PathAtLeast(CodecPath::Avx2)) {
+    if (path >= CodecPath::Avx2) {
         done += EncodeGroupsAvx2(in + done, length - done, alphabet, out + done / 3 * 4);
     }
-    if (PathAtLeast(CodecPath::Sse41)) {
+    if (path >= CodecPath::Sse41) {
         done += EncodeGroupsSse41(in + done, length - done, alphabet, out + done / 3 * 4);
     }
 #endif
@@ -416,14 +416,15 @@ constexpr uint64_t kMaxTextLength = uint64_t{UINT32_MAX} / 3 * 4;
 
 }  // namespace
 
-std::string Base64Encode(const unsigned char* data, uint32_t length, const char* alphabet) {
+std::string Base64Encode(const unsigned char* data, uint32_t length, const char* alphabet,
+                         CodecPath path) {
     std::string text;
-    Base64Encode(data, length, alphabet, text);
+    Base64Encode(data, length, alphabet, text, path);
     return text;
 }
 
 void Base64Encode(const unsigned char* data, uint32_t length, const char* alphabet,
-                  std::string& text) {
+                  std::string& text, CodecPath path) {
     const uint64_t size = (uint64_t{length} + 2) / 3 * 4;
     if (size > text.max_size()) {
         throw std::length_error("Base64Encode: input too long");
@@ -434,17 +435,19 @@ void Base64Encode(const unsigned char* data, uint32_t length, const char* alphab
     }
     // The pair table pays off only where no vector path does the bulk of the work.
     std::optional<DigitPairs> pairs;
-    if (!PathAtLeast(CodecPath::Sse41)) {
+    if (path < CodecPath::Sse41) {
         pairs.emplace(alphabet);
     }
     char* const out = &text[0];
-    const size_t encoded = EncodeGroups(data, length, alphabet, pairs ? &*pairs : nullptr, out);
+    const size_t encoded =
+        EncodeGroups(data, length, alphabet, pairs ? &*pairs : nullptr, out, path);
     if (encoded < length) {
         EncodeTail(data + encoded, length - encoded, alphabet, out + encoded / 3 * 4);
     }
 }
 
-uint32_t Base64Decode(unsigned char* out, std::string_view text, const char* alphabet) {
+uint32_t Base64Decode(unsigned char* out, std::string_view text, const char* alphabet,
+                      [[maybe_unused]] CodecPath path) {
     // The text counts as padded with pad characters to a multiple of 4; the last, partial
     // group is padded in a copy of its own instead of the whole text.
     const size_t length = static_cast<size_t>(std::min<uint64_t>(text.size(), kMaxTextLength));
@@ -454,7 +457,6 @@ uint32_t Base64Decode(unsigned char* out, std::string_view text, const char* alp
     }
     const DecodeTables tables(alphabet);
 #ifdef QUORVEL_VECTOR
-    const CodecPath path = ActiveCodecPath();
     const ValueWindows windows(tables);
 #endif
     const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());

@@ -22,11 +22,6 @@ CodecPath DetectFastest() {
 #endif
 }
 
-CodecPath& Active() {
-    static CodecPath path = FastestCodecPath();
-    return path;
-}
-
 }  // namespace
 
 const char* CodecPathName(CodecPath path) {
@@ -46,16 +41,4 @@ const char* CodecPathName(CodecPath path) {
 CodecPath FastestCodecPath() {
     static const CodecPath fastest = DetectFastest();
     return fastest;
-}
-
-CodecPath ActiveCodecPath() {
-    return Active();
-}
-
-bool UseCodecPath(CodecPath path) {
-    if (path > FastestCodecPath()) {
-        return false;
-    }
-    Active() = path;
-    return true;
 }

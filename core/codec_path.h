@@ -12,12 +12,13 @@ enum class CodecPath {
 // "scalar", "sse41", "avx2" or "avx512".
 const char* CodecPathName(CodecPath path);
 
-// The fastest path that this processor and this build offer.
+// The fastest path that this processor and this build offer, found once. The functions
+// that have paths take the one to run as their last argument, this one by default: the
+// program always runs the fastest, tests and benchmarks name each path they check or time.
 CodecPath FastestCodecPath();
 
-// The path in use: the fastest one, unless a test or a benchmark has chosen another.
-CodecPath ActiveCodecPath();
-
-// For tests and benchmarks: use `path` from now on. Returns false, and changes nothing,
-// when the processor or the build lacks it.
-bool UseCodecPath(CodecPath path);
+// True when this processor and this build can run `path`; a function given a path they
+// cannot run would stop at the first instruction they lack.
+inline bool CodecPathOffered(CodecPath path) {
+    return path <= FastestCodecPath();
+}

@@ -45,11 +45,11 @@ QUORVEL_TARGET_SSE2 size_t KeepNonBreaksSse2(const char* in, size_t size, char* 
 
 // The bytes of in[0, size) that are not CR or LF, to `out`, which has room for `size`
 // bytes and may be `in`; returns how many there are.
-size_t CopyNonBreaks(const char* in, size_t size, char* out) {
+size_t CopyNonBreaks(const char* in, size_t size, char* out, [[maybe_unused]] CodecPath path) {
     size_t kept = 0;
     size_t done = 0;
 #ifdef QUORVEL_VECTOR
-    if (PathAtLeast(CodecPath::Sse41)) {
+    if (path >= CodecPath::Sse41) {
         done = KeepNonBreaksSse2(in, size, out, kept);
     }
 #endif
@@ -84,15 +84,16 @@ void WrapLinesInPlace(std::string& text, int space) {
     }
 }
 
-void RemoveLineBreaks(std::string& text) {
-    text.resize(CopyNonBreaks(text.data(), text.size(), &text[0]));
+void RemoveLineBreaks(std::string& text, CodecPath path) {
+    text.resize(CopyNonBreaks(text.data(), text.size(), &text[0], path));
 }
 
-void TextWithoutLineBreaks(const unsigned char* data, uint32_t length, std::string& text) {
-    const size_t size = data == nullptr ? 0 : FindZeroByte(data, length);
+void TextWithoutLineBreaks(const unsigned char* data, uint32_t length, std::string& text,
+                           CodecPath path) {
+    const size_t size = data == nullptr ? 0 : FindZeroByte(data, length, path);
     text.resize(size);  // in the last text's storage where that is large enough
     if (size != 0) {
-        text.resize(CopyNonBreaks(reinterpret_cast<const char*>(data), size, &text[0]));
+        text.resize(CopyNonBreaks(reinterpret_cast<const char*>(data), size, &text[0], path));
     }
 }
 
@@ -106,11 +107,11 @@ void ConvertNewlines(std::string& text, int kind) {
     }
 }
 
-std::string TextUpToZero(const unsigned char* data, uint32_t length) {
+std::string TextUpToZero(const unsigned char* data, uint32_t length, CodecPath path) {
     if (data == nullptr) {
         return std::string();
     }
-    return std::string(reinterpret_cast<const char*>(data), FindZeroByte(data, length));
+    return std::string(reinterpret_cast<const char*>(data), FindZeroByte(data, length, path));
 }
 
 bool NarrowAscii(const char16_t* wide, size_t length, char* out) {

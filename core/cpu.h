@@ -18,8 +18,3 @@
 #define QUORVEL_TARGET_AVX2 __attribute__((target("avx2")))
 #define QUORVEL_TARGET_AVX512VBMI __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
 #endif
-
-// True when the active path is `path` or a faster one.
-inline bool PathAtLeast(CodecPath path) {
-    return ActiveCodecPath() >= path;
-}

@@ -125,13 +125,14 @@ QUORVEL_TARGET_AVX2 void WriteFullLinesAvx2(const unsigned char* data, size_t li
 }
 #endif
 
-void WriteFullLines(const unsigned char* data, size_t lines, char* out) {
+void WriteFullLines(const unsigned char* data, size_t lines, char* out,
+                    [[maybe_unused]] CodecPath path) {
 #ifdef QUORVEL_VECTOR
-    if (PathAtLeast(CodecPath::Avx2)) {
+    if (path >= CodecPath::Avx2) {
         WriteFullLinesAvx2(data, lines, out);
         return;
     }
-    if (PathAtLeast(CodecPath::Sse41)) {
+    if (path >= CodecPath::Sse41) {
         WriteFullLinesSse41(data, lines, out);
         return;
     }
@@ -143,17 +144,17 @@ void WriteFullLines(const unsigned char* data, size_t lines, char* out) {
 
 }  // namespace
 
-bool IsBinary(const unsigned char* data, uint32_t length) {
-    return length > 1 && FindZeroByte(data, length - 1) < length - 1;
+bool IsBinary(const unsigned char* data, uint32_t length, CodecPath path) {
+    return length > 1 && FindZeroByte(data, length - 1, path) < length - 1;
 }
 
-std::string HexDump(const unsigned char* data, uint32_t length) {
+std::string HexDump(const unsigned char* data, uint32_t length, CodecPath path) {
     std::string text;
-    HexDump(data, length, text);
+    HexDump(data, length, text, path);
     return text;
 }
 
-void HexDump(const unsigned char* data, uint32_t length, std::string& text) {
+void HexDump(const unsigned char* data, uint32_t length, std::string& text, CodecPath path) {
     const uint64_t lines = uint64_t{length} / kBytesPerLine + 1;
     if (lines * kLineLength + 1 > text.max_size()) {
         throw std::length_error("HexDump: input too long");
@@ -162,7 +163,7 @@ void HexDump(const unsigned char* data, uint32_t length, std::string& text) {
     // followed by one more blank.
     text.assign(static_cast<size_t>(lines * kLineLength + 1), ' ');
     const size_t fullLines = length / kBytesPerLine;
-    WriteFullLines(data, fullLines, &text[0]);
+    WriteFullLines(data, fullLines, &text[0], path);
     WriteLine(data + fullLines * kBytesPerLine, length % kBytesPerLine,
               &text[fullLines * kLineLength]);
 }

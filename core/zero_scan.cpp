@@ -70,10 +70,10 @@ QUORVEL_TARGET_AVX512VBMI size_t SkipNonZeroAvx512(const unsigned char* data, si
 
 }  // namespace
 
-size_t FindZeroByte(const unsigned char* data, size_t length) {
+size_t FindZeroByte(const unsigned char* data, size_t length, [[maybe_unused]] CodecPath path) {
     size_t skipped = 0;
 #ifdef QUORVEL_VECTOR
-    switch (ActiveCodecPath()) {
+    switch (path) {
         case CodecPath::Avx512:
             skipped = SkipNonZeroAvx512(data, length);
             break;

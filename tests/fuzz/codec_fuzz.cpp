@@ -21,6 +21,9 @@ namespace {
 
 constexpr const char* kDefault = kDefaultAlphabet;
 
+// The path under check, chosen once for the run.
+CodecPath g_path = FastestCodecPath();
+
 void Fail(const char* what) {
     std::fprintf(stderr, "codec_fuzz: %s differs from the reference\n", what);
     std::abort();
@@ -61,7 +64,7 @@ std::string PickAlphabet(const uint8_t*& data, size_t& size) {
 }
 
 void CheckDecode(const std::string& text, const std::string& alphabet) {
-    const uint32_t size = Base64Decode(nullptr, text, alphabet.data());
+    const uint32_t size = Base64Decode(nullptr, text, alphabet.data(), g_path);
     if (size != reference::Base64Decode(nullptr, text, alphabet.data())) {
         Fail("Base64Decode size");
     }
@@ -70,7 +73,7 @@ void CheckDecode(const std::string& text, const std::string& alphabet) {
     std::unique_ptr<unsigned char[]> expected(new unsigned char[size]);
     std::memset(fast.get(), 0xA5, size);
     std::memset(expected.get(), 0xA5, size);
-    if (Base64Decode(fast.get(), text, alphabet.data()) !=
+    if (Base64Decode(fast.get(), text, alphabet.data(), g_path) !=
         reference::Base64Decode(expected.get(), text, alphabet.data())) {
         Fail("Base64Decode count");
     }
@@ -89,13 +92,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (CodecPath path :
          {CodecPath::Scalar, CodecPath::Sse41, CodecPath::Avx2, CodecPath::Avx512}) {
         if (std::strcmp(name, CodecPathName(path)) == 0) {
-            if (!UseCodecPath(path)) {
+            if (!CodecPathOffered(path)) {
                 std::printf(
                     "codec_fuzz: skipped, this processor lacks the instructions of the "
                     "%s path\n",
                     name);
                 std::exit(77);
             }
+            g_path = path;
             std::printf("codec_fuzz: checking the %s path\n", name);
             return 0;
         }
@@ -108,14 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string alphabet = PickAlphabet(data, size);
     const uint32_t length = static_cast<uint32_t>(size);
 
-    if (Base64Encode(data, length, alphabet.data()) !=
+    if (Base64Encode(data, length, alphabet.data(), g_path) !=
         reference::Base64Encode(data, length, alphabet.data())) {
         Fail("Base64Encode");
     }
-    if (HexDump(data, length) != reference::HexDump(data, length)) {
+    if (HexDump(data, length, g_path) != reference::HexDump(data, length)) {
         Fail("HexDump");
     }
-    if (IsBinary(data, length) != reference::IsBinary(data, length)) {
+    if (IsBinary(data, length, g_path) != reference::IsBinary(data, length)) {
         Fail("IsBinary");
     }
 
@@ -134,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     std::string actual = text;
-    RemoveLineBreaks(actual);
+    RemoveLineBreaks(actual, g_path);
     if (actual != expected) {
         Fail("RemoveLineBreaks");
     }

@@ -15,20 +15,19 @@ inline void PrintTo(CodecPath path, std::ostream* os) {
     *os << CodecPathName(path);
 }
 
-// Makes `path` the active one for the running test, or marks the test skipped, saying so,
-// when the processor lacks it. Called from SetUp, a skip keeps the test body from running.
-inline void UseCodecPathOrSkip(CodecPath path) {
-    if (!UseCodecPath(path)) {
+// Marks the running test skipped, saying so, when the processor lacks `path`. Called from
+// SetUp, a skip keeps the test body from running.
+inline void SkipUnlessOffered(CodecPath path) {
+    if (!CodecPathOffered(path)) {
         GTEST_SKIP() << "this processor lacks the instructions of the " << CodecPathName(path)
                      << " path (fastest here: " << CodecPathName(FastestCodecPath()) << ")";
     }
 }
 
-// Fixture of tests that run once per path; the fastest path is active again afterwards.
+// Fixture of tests that run once per path: each passes GetParam() to the functions it checks.
 class OnEachCodecPath : public ::testing::TestWithParam<CodecPath> {
 protected:
-    void SetUp() override { UseCodecPathOrSkip(GetParam()); }
-    void TearDown() override { UseCodecPath(FastestCodecPath()); }
+    void SetUp() override { SkipUnlessOffered(GetParam()); }
 };
 
 inline std::string CodecPathTestName(const ::testing::TestParamInfo<CodecPath>& info) {

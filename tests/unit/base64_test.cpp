@@ -30,28 +30,30 @@ std::string Reversed() {
 // examples say.
 struct Codec {
     const char* name;
-    std::string (*encode)(const unsigned char*, uint32_t, const char*);
-    uint32_t (*decode)(unsigned char*, std::string_view, const char*);
+    std::string (*encode)(const unsigned char*, uint32_t, const char*, CodecPath);
+    uint32_t (*decode)(unsigned char*, std::string_view, const char*, CodecPath);
     CodecPath path;
 };
 void PrintTo(const Codec& codec, std::ostream* os) {
     *os << codec.name;
 }
-// Runs on the path that is active.
-const Codec kFast = {"fast", Base64Encode, Base64Decode, CodecPath::Scalar};
-// The reference takes its text by value, as the written rules do.
-const Codec kReference = {"reference", reference::Base64Encode,
-                          [](unsigned char* out, std::string_view text, const char* alphabet) {
-                              return reference::Base64Decode(out, std::string(text), alphabet);
-                          },
-                          CodecPath::Scalar};
+// The reference has one path and takes its text by value, as the written rules do.
+const Codec kReference = {
+    "reference",
+    [](const unsigned char* data, uint32_t length, const char* alphabet, CodecPath) {
+        return reference::Base64Encode(data, length, alphabet);
+    },
+    [](unsigned char* out, std::string_view text, const char* alphabet, CodecPath) {
+        return reference::Base64Decode(out, std::string(text), alphabet);
+    },
+    CodecPath::Scalar};
 Codec FastOn(CodecPath path) {
     return {CodecPathName(path), Base64Encode, Base64Decode, path};
 }
 
 std::string Encode(const Codec& codec, const std::string& bytes, const std::string& alphabet) {
     return codec.encode(reinterpret_cast<const unsigned char*>(bytes.data()),
-                        static_cast<uint32_t>(bytes.size()), alphabet.data());
+                        static_cast<uint32_t>(bytes.size()), alphabet.data(), codec.path);
 }
 
 // As the decode action calls it: size query, a buffer of exactly that size, filling call.
@@ -66,20 +68,19 @@ struct Decoded {
 
 Decoded Decode(const Codec& codec, const std::string& text, const std::string& alphabet) {
     Decoded result;
-    result.size = codec.decode(nullptr, text, alphabet.data());
+    result.size = codec.decode(nullptr, text, alphabet.data(), codec.path);
     // Exactly the queried size, as the decode action allocates it, so that the sanitizers
     // see any write beyond it; filled with a pattern to show every byte the decoder wrote.
     std::unique_ptr<unsigned char[]> out(new unsigned char[result.size]);
     std::fill(out.get(), out.get() + result.size, 0xA5);
-    result.count = codec.decode(out.get(), text, alphabet.data());
+    result.count = codec.decode(out.get(), text, alphabet.data(), codec.path);
     result.buffer.assign(out.get(), out.get() + result.size);
     return result;
 }
 
 class CodecTest : public ::testing::TestWithParam<Codec> {
 protected:
-    void SetUp() override { UseCodecPathOrSkip(GetParam().path); }
-    void TearDown() override { UseCodecPath(FastestCodecPath()); }
+    void SetUp() override { SkipUnlessOffered(GetParam().path); }
 };
 
 INSTANTIATE_TEST_SUITE_P(All, CodecTest,
@@ -325,11 +326,11 @@ TEST_P(CodecAgainstReference, EncodeMatchesOnRandomBytesAndAlphabets) {
         const std::string alphabet = RandomAlphabet(rng, round % kAlphabetKinds);
         const std::string bytes = RandomBytes(rng, RandomSize(rng, round));
         const std::string expected = Encode(kReference, bytes, alphabet);
-        ASSERT_TRUE(SameBytes(expected, Encode(kFast, bytes, alphabet)))
+        ASSERT_TRUE(SameBytes(expected, Encode(FastOn(GetParam()), bytes, alphabet)))
             << "round " << round << ", alphabet " << Hex(alphabet) << ", bytes "
             << Hex(bytes.substr(0, 400));
         Base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()),
-                     static_cast<uint32_t>(bytes.size()), alphabet.data(), reused);
+                     static_cast<uint32_t>(bytes.size()), alphabet.data(), reused, GetParam());
         ASSERT_TRUE(SameBytes(expected, reused))
             << "into a used string, round " << round << ", alphabet " << Hex(alphabet) << ", bytes "
             << Hex(bytes.substr(0, 400));
@@ -348,7 +349,7 @@ TEST_P(CodecAgainstReference, DecodeMatchesOnRandomTextsAndAlphabets) {
             text.resize(text.size() - std::min<size_t>(text.size(), rng() % 4));
         }
         const Decoded expected = Decode(kReference, text, alphabet);
-        const Decoded actual = Decode(kFast, text, alphabet);
+        const Decoded actual = Decode(FastOn(GetParam()), text, alphabet);
         ASSERT_EQ(expected.size, actual.size) << "round " << round << ", text size " << text.size();
         ASSERT_EQ(expected.count, actual.count)
             << "round " << round << ", alphabet " << Hex(alphabet) << ", text "

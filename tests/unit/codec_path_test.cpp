@@ -14,21 +14,11 @@
 
 namespace {
 
-class PathChoice : public ::testing::Test {
-protected:
-    void TearDown() override { UseCodecPath(FastestCodecPath()); }
-};
-
-TEST_F(PathChoice, TakesEveryPathUpToTheFastestAndRefusesTheOthers) {
-    EXPECT_EQ(FastestCodecPath(), ActiveCodecPath());
+TEST(CodecPathOffered, OffersEveryPathUpToTheFastestAndNoOther) {
+    EXPECT_TRUE(CodecPathOffered(CodecPath::Scalar));
     for (CodecPath path : kAllCodecPaths) {
-        const CodecPath before = ActiveCodecPath();
-        const bool offered = path <= FastestCodecPath();
-        EXPECT_EQ(offered, UseCodecPath(path)) << CodecPathName(path);
-        EXPECT_EQ(offered ? path : before, ActiveCodecPath()) << CodecPathName(path);
+        EXPECT_EQ(path <= FastestCodecPath(), CodecPathOffered(path)) << CodecPathName(path);
     }
-    EXPECT_TRUE(UseCodecPath(CodecPath::Scalar));
-    EXPECT_EQ(CodecPath::Scalar, ActiveCodecPath());
 }
 
 #if defined(__i386__)
@@ -43,21 +33,23 @@ struct Work {
     std::string text;
     std::string unbroken;
     bool binary = false;
+    CodecPath path = CodecPath::Scalar;
 
     static void Run(void* context) {
         Work& work = *static_cast<Work*>(context);
         const auto* data = reinterpret_cast<const unsigned char*>(work.bytes.data());
         const auto length = static_cast<uint32_t>(work.bytes.size());
-        work.encoded = Base64Encode(data, length, kDefault);
-        const uint32_t size = Base64Decode(nullptr, work.encoded, kDefault);
+        const CodecPath path = work.path;
+        work.encoded = Base64Encode(data, length, kDefault, path);
+        const uint32_t size = Base64Decode(nullptr, work.encoded, kDefault, path);
         std::unique_ptr<unsigned char[]> out(new unsigned char[size]);
         work.decoded.assign(reinterpret_cast<char*>(out.get()),
-                            Base64Decode(out.get(), work.encoded, kDefault));
-        work.dump = HexDump(data, length);
-        work.binary = IsBinary(data, length);
-        work.text = TextUpToZero(data, length);
+                            Base64Decode(out.get(), work.encoded, kDefault, path));
+        work.dump = HexDump(data, length, path);
+        work.binary = IsBinary(data, length, path);
+        work.text = TextUpToZero(data, length, path);
         work.unbroken = WrapLines(work.encoded, 76);
-        RemoveLineBreaks(work.unbroken);
+        RemoveLineBreaks(work.unbroken, path);
     }
 };
 
@@ -83,6 +75,7 @@ QUORVEL_INSTANTIATE_ON_EACH_CODEC_PATH(MisalignedStack);
 TEST_P(MisalignedStack, GivesWhatTheAlignedCallGives) {
     std::mt19937 rng(7);
     Work aligned;
+    aligned.path = GetParam();
     // An odd length, no zero until near the end, so that every scan runs long.
     aligned.bytes.resize((1 << 20) + 13);
     for (char& c : aligned.bytes) {

@@ -121,7 +121,7 @@ TEST_P(RemoveLineBreaksOnPath, MatchesRemovingCrThenLfOnRandomTexts) {
         expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
         expected.erase(std::remove(expected.begin(), expected.end(), '\n'), expected.end());
         std::string actual = text;
-        RemoveLineBreaks(actual);
+        RemoveLineBreaks(actual, GetParam());
         ASSERT_TRUE(SameBytes(expected, actual)) << "round " << round << ", text " << Hex(text);
     }
 }
@@ -144,13 +144,13 @@ TEST_P(RemoveLineBreaksOnPath, TextWithoutLineBreaksMatchesCuttingAtZeroThenRemo
         }
         const uint32_t length = static_cast<uint32_t>(rng() % (bytes.size() + 1));
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-        std::string expected = TextUpToZero(data, length);
-        RemoveLineBreaks(expected);
-        TextWithoutLineBreaks(data, length, reused);
+        std::string expected = TextUpToZero(data, length, GetParam());
+        RemoveLineBreaks(expected, GetParam());
+        TextWithoutLineBreaks(data, length, reused, GetParam());
         ASSERT_TRUE(SameBytes(expected, reused))
             << "round " << round << ", bytes " << Hex(bytes) << ", length " << length;
     }
-    TextWithoutLineBreaks(nullptr, 5, reused);
+    TextWithoutLineBreaks(nullptr, 5, reused, GetParam());
     EXPECT_EQ("", reused);
 }
 

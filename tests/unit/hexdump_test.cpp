@@ -27,8 +27,8 @@ std::string Blanks(size_t count) {
 // examples say.
 struct Dumper {
     const char* name;
-    bool (*isBinary)(const unsigned char*, uint32_t);
-    std::string (*hexDump)(const unsigned char*, uint32_t);
+    bool (*isBinary)(const unsigned char*, uint32_t, CodecPath);
+    std::string (*hexDump)(const unsigned char*, uint32_t, CodecPath);
     CodecPath path;
 };
 
@@ -36,21 +36,29 @@ void PrintTo(const Dumper& dumper, std::ostream* os) {
     *os << dumper.name;
 }
 
+// The reference has one path.
+const Dumper kReference = {"reference",
+                           [](const unsigned char* data, uint32_t length, CodecPath) {
+                               return reference::IsBinary(data, length);
+                           },
+                           [](const unsigned char* data, uint32_t length, CodecPath) {
+                               return reference::HexDump(data, length);
+                           },
+                           CodecPath::Scalar};
+
 Dumper FastOn(CodecPath path) {
     return {CodecPathName(path), IsBinary, HexDump, path};
 }
 
 class DumpTest : public ::testing::TestWithParam<Dumper> {
 protected:
-    void SetUp() override { UseCodecPathOrSkip(GetParam().path); }
-    void TearDown() override { UseCodecPath(FastestCodecPath()); }
+    void SetUp() override { SkipUnlessOffered(GetParam().path); }
 };
 
 INSTANTIATE_TEST_SUITE_P(All, DumpTest,
-                         ::testing::Values(Dumper{"reference", reference::IsBinary,
-                                                  reference::HexDump, CodecPath::Scalar},
-                                           FastOn(CodecPath::Scalar), FastOn(CodecPath::Sse41),
-                                           FastOn(CodecPath::Avx2), FastOn(CodecPath::Avx512)),
+                         ::testing::Values(kReference, FastOn(CodecPath::Scalar),
+                                           FastOn(CodecPath::Sse41), FastOn(CodecPath::Avx2),
+                                           FastOn(CodecPath::Avx512)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(DumpTest, IsBinaryOnlyForAZeroBeforeTheLastByte) {
@@ -70,10 +78,10 @@ TEST_P(DumpTest, IsBinaryOnlyForAZeroBeforeTheLastByte) {
         {std::string(1000, 'x') + Bytes({0x00, 0x00}), true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.binary, GetParam().isBinary(Data(c.bytes), Length(c.bytes)))
+        EXPECT_EQ(c.binary, GetParam().isBinary(Data(c.bytes), Length(c.bytes), GetParam().path))
             << "bytes " << Hex(c.bytes);
     }
-    EXPECT_FALSE(GetParam().isBinary(nullptr, 0));
+    EXPECT_FALSE(GetParam().isBinary(nullptr, 0, GetParam().path));
 }
 
 TEST_P(DumpTest, DumpsExamples) {
@@ -95,16 +103,17 @@ TEST_P(DumpTest, DumpsExamples) {
          "0A 0D 1F 20 7F 80 FF" + Blanks(31) + "... \x7F\x80\xFF" + Blanks(10) + "\r\n "},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(SameBytes(c.expected, GetParam().hexDump(Data(c.bytes), Length(c.bytes))))
+        EXPECT_TRUE(SameBytes(c.expected,
+                              GetParam().hexDump(Data(c.bytes), Length(c.bytes), GetParam().path)))
             << "bytes " << Hex(c.bytes);
     }
-    EXPECT_TRUE(SameBytes(Blanks(68) + "\r\n ", GetParam().hexDump(nullptr, 0)));
+    EXPECT_TRUE(SameBytes(Blanks(68) + "\r\n ", GetParam().hexDump(nullptr, 0, GetParam().path)));
 }
 
 TEST_P(DumpTest, HasOneLineMoreThanTheFullLines) {
     for (uint32_t length : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 1000u}) {
         const std::string bytes(length, 'x');
-        const std::string dump = GetParam().hexDump(Data(bytes), length);
+        const std::string dump = GetParam().hexDump(Data(bytes), length, GetParam().path);
         ASSERT_EQ((length / 16 + 1) * 70 + 1, dump.size()) << "length " << length;
         for (size_t line = 0; line <= length / 16; ++line) {
             EXPECT_EQ("\r\n", dump.substr(line * 70 + 68, 2)) << "length " << length;
@@ -132,12 +141,12 @@ TEST_P(DumpAgainstReference, MatchesOnRandomBytes) {
             c = zero(rng) ? '\0' : static_cast<char>(rng() % 256);
         }
         ASSERT_EQ(reference::IsBinary(Data(bytes), Length(bytes)),
-                  IsBinary(Data(bytes), Length(bytes)))
+                  IsBinary(Data(bytes), Length(bytes), GetParam()))
             << "round " << round << ", bytes " << Hex(bytes.substr(0, 400));
         const std::string expected = reference::HexDump(Data(bytes), Length(bytes));
-        ASSERT_TRUE(SameBytes(expected, HexDump(Data(bytes), Length(bytes))))
+        ASSERT_TRUE(SameBytes(expected, HexDump(Data(bytes), Length(bytes), GetParam())))
             << "round " << round << ", bytes " << Hex(bytes.substr(0, 400));
-        HexDump(Data(bytes), Length(bytes), reused);
+        HexDump(Data(bytes), Length(bytes), reused, GetParam());
         ASSERT_TRUE(SameBytes(expected, reused))
             << "into a used string, round " << round << ", bytes " << Hex(bytes.substr(0, 400));
     }

@@ -37,7 +37,7 @@ TEST_P(ZeroScan, FindsTheFirstZeroAtEveryOffsetAndAlignment) {
                     bytes[length - 1] = '\0';
                 }
                 std::copy(bytes.begin(), bytes.end(), buffer.begin() + start);
-                ASSERT_EQ(zero, FindZeroByte(Data(buffer) + start, length))
+                ASSERT_EQ(zero, FindZeroByte(Data(buffer) + start, length, GetParam()))
                     << "start " << start << ", length " << length;
             }
         }
@@ -57,10 +57,12 @@ TEST_P(ZeroScan, AgreesWithAPlainSearchOnRandomBuffers) {
             c = zero(rng) ? '\0' : static_cast<char>(1 + rng() % 255);
         }
         const uint32_t size = static_cast<uint32_t>(length);
-        ASSERT_EQ(FirstZero(bytes), FindZeroByte(Data(bytes), length)) << "round " << round;
-        ASSERT_EQ(bytes.substr(0, FirstZero(bytes)), TextUpToZero(Data(bytes), size))
+        ASSERT_EQ(FirstZero(bytes), FindZeroByte(Data(bytes), length, GetParam()))
             << "round " << round;
-        ASSERT_EQ(length > 1 && FirstZero(bytes) < length - 1, IsBinary(Data(bytes), size))
+        ASSERT_EQ(bytes.substr(0, FirstZero(bytes)), TextUpToZero(Data(bytes), size, GetParam()))
+            << "round " << round;
+        ASSERT_EQ(length > 1 && FirstZero(bytes) < length - 1,
+                  IsBinary(Data(bytes), size, GetParam()))
             << "round " << round;
     }
 }
