@@ -13,6 +13,7 @@
 namespace {
 
 using FileHandle = tk::UniqueHandle;
+using tk::FileSearch;
 
 // Records why an operation failed, for the caller to tell; the failure's result.
 bool Fail(uint32_t* error, DWORD code) {
@@ -98,26 +99,6 @@ bool FindFreeBackupName(const std::wstring& folder, std::wstring* path) {
     return ::DeleteFileW(path->c_str()) != FALSE;
 }
 
-// A directory search, closed however the caller ends.
-class FileSearch {
-public:
-    FileSearch(const std::wstring& pattern, WIN32_FIND_DATAW* found)
-        : m_search(::FindFirstFileW(LongPath(pattern).c_str(), found)) {}
-    ~FileSearch() {
-        if (IsOpen()) {
-            ::FindClose(m_search);
-        }
-    }
-    FileSearch(const FileSearch&) = delete;
-    FileSearch& operator=(const FileSearch&) = delete;
-
-    bool IsOpen() const { return m_search != INVALID_HANDLE_VALUE; }
-    bool Next(WIN32_FIND_DATAW* found) const { return ::FindNextFileW(m_search, found) != FALSE; }
-
-private:
-    HANDLE m_search;
-};
-
 // The process id in a scratch file's name, "~qv" PID "-" N ".tmp" in hex; 0 for any other
 // name.
 DWORD ScratchOwner(const wchar_t* name) {
@@ -136,13 +117,11 @@ DWORD ScratchOwner(const wchar_t* name) {
 
 // A process that cannot be looked at (another user's) counts as running.
 bool ProcessIsRunning(DWORD id) {
-    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
-    if (process == nullptr) {
+    const FileHandle process(::OpenProcess(SYNCHRONIZE, FALSE, id));
+    if (!process.IsValid()) {
         return ::GetLastError() != ERROR_INVALID_PARAMETER;
     }
-    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(process);
-    return running;
+    return ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
 }
 
 // A scratch file of a process that has ended was left by a save cut short (the process
@@ -150,7 +129,7 @@ bool ProcessIsRunning(DWORD id) {
 // A running process's scratch file is its save in progress and stays.
 void RemoveScratchOfEndedProcesses(const std::wstring& folder) {
     WIN32_FIND_DATAW found;
-    const FileSearch search(folder + L"~qv*.tmp", &found);
+    const FileSearch search(LongPath(folder + L"~qv*.tmp"), &found);
     if (!search.IsOpen()) {
         return;
     }
@@ -193,7 +172,7 @@ std::wstring OpenedName(HANDLE file) {
 // The folder holds an entry of exactly this name, or of this short (8.3) name.
 bool FolderListsName(const std::wstring& fullPath) {
     WIN32_FIND_DATAW found;
-    const FileSearch search(fullPath, &found);
+    const FileSearch search(LongPath(fullPath), &found);
     if (!search.IsOpen()) {
         return false;
     }
@@ -251,6 +230,16 @@ bool MayReplace(const std::wstring& target, DWORD* attributes, uint32_t* error) 
     }
     // A name the platform shortened reaches another file.
     return IsOpenedAsNamed(file.Get(), target) || Fail(error, ERROR_FILENAME_EXCED_RANGE);
+}
+
+// Why a path could not be opened for reading: a folder cannot be opened as a file, and the
+// system calls that access denied.
+DWORD ErrorOpeningToRead(const std::wstring& path) {
+    const DWORD error = ::GetLastError();
+    const DWORD attributes = ::GetFileAttributesW(LongPath(path).c_str());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return folder ? ERROR_DIRECTORY : error;
 }
 
 // The attributes a user gave the target, carried by the new file: ReplaceFileW keeps them
@@ -379,7 +368,7 @@ bool ReadWholeFile(const std::wstring& path, uint32_t maxSize, ByteBuffer* bytes
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
     if (!file.IsValid()) {
-        return Fail(error, ::GetLastError());
+        return Fail(error, ErrorOpeningToRead(path));
     }
     if (!IsOpenedAsNamed(file.Get(), FullPath(path))) {
         return Fail(error, ERROR_FILENAME_EXCED_RANGE);

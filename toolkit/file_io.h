@@ -18,7 +18,7 @@ bool FileExists(const std::wstring& path);
 // Where a function below fails, `error` (when given) receives why, as a Win32 error
 // code: the system's own (ERROR_SHARING_VIOLATION, ERROR_DISK_FULL, ...), or
 // ERROR_FILE_TOO_LARGE for a file over the size asked for, ERROR_DIRECTORY for a folder as
-// target, ERROR_FILENAME_EXCED_RANGE for a path that reaches another file,
+// file or target, ERROR_FILENAME_EXCED_RANGE for a path that reaches another file,
 // ERROR_NOT_ENOUGH_MEMORY; 0 when no reason is known.
 
 // True when the path reaches an existing file under another name than its own: a platform

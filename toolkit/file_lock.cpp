@@ -43,20 +43,17 @@ std::wstring FileLock::MutexName(const std::wstring& path) {
 }
 
 FileLock::FileLock(const std::wstring& path)
-    : m_mutex(::CreateMutexW(nullptr, FALSE, MutexName(path).c_str())), m_held(false) {
-    if (m_mutex == nullptr) {
+    : m_mutex(::CreateMutexW(nullptr, FALSE, MutexName(path).c_str())) {
+    if (!m_mutex.IsValid()) {
         return;
     }
     // An abandoned mutex is ours now; the file it guarded was replaced whole or not at all.
-    const DWORD waited = ::WaitForSingleObject(m_mutex, kLongestWait);
+    const DWORD waited = ::WaitForSingleObject(m_mutex.Get(), kLongestWait);
     m_held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
 }
 
 FileLock::~FileLock() {
     if (m_held) {
-        ::ReleaseMutex(m_mutex);
-    }
-    if (m_mutex != nullptr) {
-        ::CloseHandle(m_mutex);
+        ::ReleaseMutex(m_mutex.Get());
     }
 }

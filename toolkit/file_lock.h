@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "toolkit/handles.h"
+
 // Keeps the other running copies of this program out of one file while it is read and
 // rewritten: a named mutex whose name stands for the file's full path. Copies that rewrite
 // the same file therefore take turns; the same thread may take the lock again. A copy that
@@ -25,6 +27,6 @@ public:
     static std::wstring MutexName(const std::wstring& path);
 
 private:
-    HANDLE m_mutex;
-    bool m_held;
+    tk::UniqueHandle m_mutex;
+    bool m_held = false;
 };

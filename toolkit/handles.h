@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace tk {
 
 // Owns a kernel handle (file, process, thread, pipe end); closes it once. Null and
@@ -69,6 +71,27 @@ public:
 
 private:
     PROCESS_INFORMATION m_info{};
+};
+
+// Owns a directory search (FindFirstFileW's handle, which FindClose closes, not
+// CloseHandle). The first entry lands in `found`; Next fetches the following ones.
+class FileSearch {
+public:
+    FileSearch(const std::wstring& pattern, WIN32_FIND_DATAW* found)
+        : m_search(::FindFirstFileW(pattern.c_str(), found)) {}
+    ~FileSearch() {
+        if (IsOpen()) {
+            ::FindClose(m_search);
+        }
+    }
+    FileSearch(const FileSearch&) = delete;
+    FileSearch& operator=(const FileSearch&) = delete;
+
+    bool IsOpen() const { return m_search != INVALID_HANDLE_VALUE; }
+    bool Next(WIN32_FIND_DATAW* found) const { return ::FindNextFileW(m_search, found) != FALSE; }
+
+private:
+    HANDLE m_search;
 };
 
 }  // namespace tk

@@ -8,6 +8,7 @@
 #include "cmdline/startup_commands.h"
 #include "core/conversion.h"
 #include "core/hexdump.h"
+#include "core/input_limits.h"
 #include "core/preview.h"
 #include "core/text_change.h"
 #include "quorvel_version.h"
@@ -15,7 +16,6 @@
 #include "toolkit/wait_cursor.h"
 #include "toolkit/window_text.h"
 #include "ui/exit_codes.h"
-#include "core/input_limits.h"
 #include "ui/option_dlg.h"
 
 const std::string g_appTitle = "Quorvel v" QUORVEL_VERSION_TEXT;
@@ -63,7 +63,6 @@ LRESULT CMainDlg::OnInitDialog(WPARAM /*focusWindow*/, LPARAM /*initParam*/) {
     // the program's own limit keeps every conversion within seconds.
     ::SendDlgItemMessageA(m_hWnd, IDC_EDIT_INPUT, EM_SETLIMITTEXT, kMaxInputText, 0);
     m_inputBox.Attach(GetDlgItem(IDC_EDIT_INPUT));
-    m_inputBox.OnEditWhileReadOnly([this] { EndInputPreview(); });
     m_inputBox.OnEditWhileReadOnly([this] { EndInputPreview(); });
     m_outputBox.Attach(GetDlgItem(IDC_EDIT_OUTPUT));
     m_model.UseSettings(m_settings);

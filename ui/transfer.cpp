@@ -44,14 +44,6 @@ private:
     HDROP m_drop;
 };
 
-// A folder cannot be opened as a file; the system calls that access denied.
-uint32_t WithFolderTold(const std::wstring& path, uint32_t error) {
-    const DWORD attributes = ::GetFileAttributesW(LongPath(path).c_str());
-    const bool folder =
-        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    return folder ? ERROR_DIRECTORY : error;
-}
-
 }  // namespace
 
 // The file and its shown text are prepared whole before the dialog changes, so a file
@@ -66,7 +58,6 @@ CMainDlg::LoadOutcome CMainDlg::LoadInputFile(const std::wstring& path, FileFail
     }
     ByteBuffer bytes;
     if (!ReadWholeFile(path, kMaxLoadedFile, &bytes, &failure->error)) {
-        failure->error = WithFolderTold(path, failure->error);
         failure->limit = kMaxLoadedFile;
         return LoadOutcome::kRefused;
     }
